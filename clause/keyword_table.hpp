@@ -43,6 +43,8 @@ inline constexpr std::array<KeywordRow, kClauseCount> kKeywordTable{{
 }};
 
 // Rows are addressed by their 1-based position, as everywhere else in the composer.
-constexpr const KeywordRow& keywordRow(std::int32_t index) { return kKeywordTable[index - 1]; }
+constexpr const KeywordRow& keywordRow(std::int32_t index) {
+    return kKeywordTable[index - 1];
+}
 
 }  // namespace tessary

@@ -15,7 +15,7 @@ namespace tessary {
 // An ordered list of clause entries, addressed by 1-based position or by an optional text key.
 template <typename CodeUnit>
 class BasicSQLParams {
-public:
+  public:
     using Param = BasicSQLParam<CodeUnit>;
     using String = std::basic_string<CodeUnit>;
     using View = std::basic_string_view<CodeUnit>;
@@ -47,9 +47,11 @@ public:
     auto end() const { return entries_.end(); }
 
     // The composer's fast path: position 1..Count(), already known to be valid.
-    Param& at(std::int32_t position) const { return *entries_[static_cast<std::size_t>(position - 1)]; }
+    Param& at(std::int32_t position) const {
+        return *entries_[static_cast<std::size_t>(position - 1)];
+    }
 
-private:
+  private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     std::size_t position(std::int32_t index) const {

@@ -23,7 +23,7 @@ inline constexpr Flag kFalse = 0;
 // One thread at a time, reads included: the two computed getters keep a reusable buffer.
 template <typename CodeUnit>
 class BasicTessary {
-public:
+  public:
     using String = std::basic_string<CodeUnit>;
     using View = std::basic_string_view<CodeUnit>;
 
@@ -82,7 +82,7 @@ public:
     Flag ShapeWrapped() const { return shapeWrapped_; }
     const String& ShapeTail() const { return shapeTail_; }
 
-private:
+  private:
     void InitClauseTable();
     void SplitStatement();
     void ReadBackClauses();

@@ -34,9 +34,9 @@ enum class Property : int {
 inline constexpr int kPropertyCount = 19;
 
 inline constexpr std::array<std::string_view, kPropertyCount> kPropertyNames{
-    "SQLInputString", "SQLParameters", "SQLTransform", "SQLUpdate",  "SQLInsertInto",
-    "SQLDelete",      "SQLSelect",     "SQLFrom",      "SQLPreference", "SQLNoconsole",
-    "SQLPlain",       "SQLNoWait",     "SQLWhere",     "SQLGroupBy", "SQLHaving",
+    "SQLInputString", "SQLParameters", "SQLTransform", "SQLUpdate",       "SQLInsertInto",
+    "SQLDelete",      "SQLSelect",     "SQLFrom",      "SQLPreference",   "SQLNoconsole",
+    "SQLPlain",       "SQLNoWait",     "SQLWhere",     "SQLGroupBy",      "SQLHaving",
     "SQLUnion",       "SQLOrderBy",    "SQLPivot",     "SQLOutputString",
 };
 
@@ -56,7 +56,8 @@ constexpr std::optional<Property> propertyFromNumber(int number) {
 // Exact, case-sensitive lookup; hosts that want automation's case-insensitive names fold first.
 constexpr std::optional<Property> propertyFromName(std::string_view name) {
     for (int i = 0; i < kPropertyCount; ++i) {
-        if (kPropertyNames[static_cast<std::size_t>(i)] == name) return static_cast<Property>(i + 1);
+        if (kPropertyNames[static_cast<std::size_t>(i)] == name)
+            return static_cast<Property>(i + 1);
     }
     return std::nullopt;
 }
@@ -65,22 +66,38 @@ constexpr std::optional<Property> propertyFromName(std::string_view name) {
 template <typename CodeUnit>
 const std::basic_string<CodeUnit>& getText(const BasicTessary<CodeUnit>& c, Property p) {
     switch (p) {
-        case Property::SQLInputString: return c.SQLInputString();
-        case Property::SQLParameters: return c.SQLParameters();
-        case Property::SQLTransform: return c.SQLTransform();
-        case Property::SQLUpdate: return c.SQLUpdate();
-        case Property::SQLInsertInto: return c.SQLInsertInto();
-        case Property::SQLDelete: return c.SQLDelete();
-        case Property::SQLSelect: return c.SQLSelect();
-        case Property::SQLFrom: return c.SQLFrom();
-        case Property::SQLPreference: return c.SQLPreference();
-        case Property::SQLWhere: return c.SQLWhere();
-        case Property::SQLGroupBy: return c.SQLGroupBy();
-        case Property::SQLHaving: return c.SQLHaving();
-        case Property::SQLUnion: return c.SQLUnion();
-        case Property::SQLOrderBy: return c.SQLOrderBy();
-        case Property::SQLPivot: return c.SQLPivot();
-        default: return c.SQLOutputString();
+        case Property::SQLInputString:
+            return c.SQLInputString();
+        case Property::SQLParameters:
+            return c.SQLParameters();
+        case Property::SQLTransform:
+            return c.SQLTransform();
+        case Property::SQLUpdate:
+            return c.SQLUpdate();
+        case Property::SQLInsertInto:
+            return c.SQLInsertInto();
+        case Property::SQLDelete:
+            return c.SQLDelete();
+        case Property::SQLSelect:
+            return c.SQLSelect();
+        case Property::SQLFrom:
+            return c.SQLFrom();
+        case Property::SQLPreference:
+            return c.SQLPreference();
+        case Property::SQLWhere:
+            return c.SQLWhere();
+        case Property::SQLGroupBy:
+            return c.SQLGroupBy();
+        case Property::SQLHaving:
+            return c.SQLHaving();
+        case Property::SQLUnion:
+            return c.SQLUnion();
+        case Property::SQLOrderBy:
+            return c.SQLOrderBy();
+        case Property::SQLPivot:
+            return c.SQLPivot();
+        default:
+            return c.SQLOutputString();
     }
 }
 
@@ -88,22 +105,38 @@ const std::basic_string<CodeUnit>& getText(const BasicTessary<CodeUnit>& c, Prop
 template <typename CodeUnit>
 void setText(BasicTessary<CodeUnit>& c, Property p, std::basic_string_view<CodeUnit> v) {
     switch (p) {
-        case Property::SQLInputString: return c.SQLInputString(v);
-        case Property::SQLParameters: return c.SQLParameters(v);
-        case Property::SQLTransform: return c.SQLTransform(v);
-        case Property::SQLUpdate: return c.SQLUpdate(v);
-        case Property::SQLInsertInto: return c.SQLInsertInto(v);
-        case Property::SQLDelete: return c.SQLDelete(v);
-        case Property::SQLSelect: return c.SQLSelect(v);
-        case Property::SQLFrom: return c.SQLFrom(v);
-        case Property::SQLPreference: return c.SQLPreference(v);
-        case Property::SQLWhere: return c.SQLWhere(v);
-        case Property::SQLGroupBy: return c.SQLGroupBy(v);
-        case Property::SQLHaving: return c.SQLHaving(v);
-        case Property::SQLUnion: return c.SQLUnion(v);
-        case Property::SQLOrderBy: return c.SQLOrderBy(v);
-        case Property::SQLPivot: return c.SQLPivot(v);
-        default: return c.SQLOutputString(v);
+        case Property::SQLInputString:
+            return c.SQLInputString(v);
+        case Property::SQLParameters:
+            return c.SQLParameters(v);
+        case Property::SQLTransform:
+            return c.SQLTransform(v);
+        case Property::SQLUpdate:
+            return c.SQLUpdate(v);
+        case Property::SQLInsertInto:
+            return c.SQLInsertInto(v);
+        case Property::SQLDelete:
+            return c.SQLDelete(v);
+        case Property::SQLSelect:
+            return c.SQLSelect(v);
+        case Property::SQLFrom:
+            return c.SQLFrom(v);
+        case Property::SQLPreference:
+            return c.SQLPreference(v);
+        case Property::SQLWhere:
+            return c.SQLWhere(v);
+        case Property::SQLGroupBy:
+            return c.SQLGroupBy(v);
+        case Property::SQLHaving:
+            return c.SQLHaving(v);
+        case Property::SQLUnion:
+            return c.SQLUnion(v);
+        case Property::SQLOrderBy:
+            return c.SQLOrderBy(v);
+        case Property::SQLPivot:
+            return c.SQLPivot(v);
+        default:
+            return c.SQLOutputString(v);
     }
 }
 

@@ -1,0 +1,157 @@
+#include "cls_tessary.hpp"
+
+#include "code_units.hpp"
+#include "compose.hpp"
+#include "scan.hpp"
+#include "shape.hpp"
+#include "text.hpp"
+
+namespace tessary {
+
+template <typename CodeUnit>
+BasicTessary<CodeUnit>::BasicTessary() {
+    InitClauseTable();
+}
+
+template <typename CodeUnit>
+void BasicTessary<CodeUnit>::InitClauseTable() {
+    for (const KeywordRow& row : kKeywordTable) {
+        clauseList_.Add(String(row.key.begin(), row.key.end()), row.index, String());
+    }
+}
+
+template <typename CodeUnit>
+void BasicTessary<CodeUnit>::SQLInputString(View New_SQLInputString) {
+    const View v = New_SQLInputString;
+    // Everything that can fail is decided before the object changes.
+    const ShapeForm shape = findShapeForm(v);
+    if (shape.wrapped) {
+        input_.assign(v.substr(shape.innerBegin, shape.innerEnd - shape.innerBegin));
+        shapeTail_.assign(v.substr(shape.tailBegin));
+        shapeWrapped_ = kTrue;
+    } else {
+        input_.assign(v);
+        if (!text::endsWithTerminator(v)) input_.push_back(CodeUnit(';'));
+        shapeTail_.clear();
+        shapeWrapped_ = kFalse;
+    }
+    SplitStatement();
+}
+
+template <typename CodeUnit>
+void BasicTessary<CodeUnit>::SplitStatement() {
+    const ClauseSplit<CodeUnit> split = splitClauses(View(input_));
+    for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
+        auto& entry = clauseList_.at(row);
+        const KeywordRow& keyword = keywordRow(row);
+        if (keyword.kind == ClauseKind::Flag) {
+            entry.assignValue(split.foundOf(row) ? keyword.flagWord : std::string_view());
+        } else {
+            entry.assignValue(split.textOf(row));
+        }
+    }
+    ReadBackClauses();
+}
+
+template <typename CodeUnit>
+void BasicTessary<CodeUnit>::ReadBackClauses() {
+    for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
+        const auto& value = clauseList_.at(row).Value();
+        if (keywordRow(row).kind == ClauseKind::Flag) {
+            flagField(row) = value.empty() ? kFalse : kTrue;
+        } else {
+            textField(row).assign(value);
+        }
+    }
+    ComposeStatement();
+}
+
+template <typename CodeUnit>
+void BasicTessary<CodeUnit>::ComposeStatement() {
+    composeStatement(clauseList_, composed_);
+}
+
+template <typename CodeUnit>
+const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLSelect() const {
+    static constexpr CodeUnit kDistinct[] = {'D', 'I', 'S', 'T', 'I', 'N', 'C', 'T', ' '};
+    const View word(kDistinct, std::size(kDistinct));
+    const View field(select_);
+    std::size_t at = field.find(word);
+    if (at == View::npos) return select_;
+    selectView_.clear();
+    std::size_t from = 0;
+    for (; at != View::npos; at = field.find(word, from)) {
+        selectView_.append(field.substr(from, at - from));
+        from = at + word.size();
+    }
+    selectView_.append(field.substr(from));
+    return selectView_;
+}
+
+template <typename CodeUnit>
+const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLOutputString() const {
+    outputForm(View(composed_), shapeWrapped_ != kFalse, View(shapeTail_), output_);
+    return output_;
+}
+
+template <typename CodeUnit>
+void BasicTessary<CodeUnit>::setText(std::int32_t entry, String& field, View text) {
+    field.assign(text);
+    clauseList_.at(entry).assignValue(text);
+    ComposeStatement();
+}
+
+template <typename CodeUnit>
+void BasicTessary<CodeUnit>::setFlag(std::int32_t entry, Flag& field, Flag value) {
+    field = value;
+    clauseList_.at(entry).assignValue(value != kFalse ? keywordRow(entry).flagWord
+                                                      : std::string_view());
+    ComposeStatement();
+}
+
+template <typename CodeUnit>
+typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::textField(std::int32_t entry) {
+    switch (entry) {
+        case 1:
+            return parameters_;
+        case 2:
+            return transform_;
+        case 3:
+            return update_;
+        case 4:
+            return insertInto_;
+        case 5:
+            return delete_;
+        case 6:
+            return select_;
+        case 7:
+            return from_;
+        case 8:
+            return preference_;
+        case 12:
+            return where_;
+        case 13:
+            return groupBy_;
+        case 14:
+            return having_;
+        case 15:
+            return union_;
+        case 16:
+            return orderBy_;
+        default:
+            return pivot_;
+    }
+}
+
+template <typename CodeUnit>
+Flag& BasicTessary<CodeUnit>::flagField(std::int32_t entry) {
+    if (entry == 9) return noconsole_;
+    if (entry == 10) return plain_;
+    return noWait_;
+}
+
+#define TESSARY_INSTANTIATE(Unit) template class BasicTessary<Unit>;
+TESSARY_FOR_EACH_CODE_UNIT(TESSARY_INSTANTIATE)
+#undef TESSARY_INSTANTIATE
+
+}  // namespace tessary

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace tessary {
+
+// Where the parts of a data-shaping command stand in the caller's text: the inner command
+// between the "{" and its matching "}", and the tail after that "}".
+struct ShapeForm {
+    bool wrapped = false;
+    std::size_t innerBegin = 0;
+    std::size_t innerEnd = 0;
+    std::size_t tailBegin = 0;
+};
+
+// Recognises "SHAPE" (any case, followed by whitespace) as the first word of `statement`.
+// Throws std::invalid_argument when the "{" or its matching "}" is missing.
+template <typename CodeUnit>
+ShapeForm findShapeForm(std::basic_string_view<CodeUnit> statement);
+
+}  // namespace tessary
