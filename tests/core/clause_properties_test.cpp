@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "expect_clauses.hpp"
+#include "tessary.hpp"
+
+namespace tessary {
+namespace {
+
+using test::expectClauses;
+
+TEST(ClauseProperties, NewComposerIsEmptyAndReadsTheTerminator) {
+    const clsTessary c;
+    expectClauses(c, {});
+    EXPECT_EQ(c.SQLInputString(), "");
+    EXPECT_EQ(c.SQLOutputString(), ";");
+}
+
+TEST(ClauseProperties, EachTextPropertyWritesItsOwnEntry) {
+    for (int n = 2; n <= 18; ++n) {
+        const Property p = static_cast<Property>(n);
+        if (isFlagProperty(p)) continue;
+        clsTessary c;
+        setText(c, p, std::string_view(" x\t"));
+        const int entry = n - 1;
+        EXPECT_EQ(c.ClauseList().Item(entry)->Value(), " x\t") << propertyName(p);
+        EXPECT_EQ(getText(c, p), " x\t") << propertyName(p);
+        EXPECT_EQ(c.SQLOutputString(), std::string(keywordRow(entry).key) + " x\t;")
+            << propertyName(p);
+    }
+}
+
+TEST(ClauseProperties, SettersStoreTextUnchangedAndLeaveInputAlone) {
+    clsTessary c;
+    c.SQLInputString("SELECT a FROM t");
+    c.SQLWhere("  lower case where ;  ");
+    EXPECT_EQ(c.SQLWhere(), "  lower case where ;  ");
+    EXPECT_EQ(c.SQLInputString(), "SELECT a FROM t;");
+    // The clause's own ";" now ends the statement, so no second one is added.
+    EXPECT_EQ(c.SQLOutputString(), "SELECT a FROM t WHERE   lower case where ;  ");
+}
+
+TEST(ClauseProperties, FlagKeepsTheValueGivenAndWritesItsWord) {
+    clsTessary c;
+    c.SQLSelect("*");
+    c.SQLFrom("t");
+    c.SQLPlain(7);
+    EXPECT_EQ(c.SQLPlain(), 7);
+    EXPECT_EQ(c.ClauseList().Item(10)->Value(), "PLAIN");
+    EXPECT_EQ(c.SQLOutputString(), "SELECT * FROM t PLAIN ;");
+    c.SQLPlain(kFalse);
+    EXPECT_EQ(c.ClauseList().Item(10)->Value(), "");
+    EXPECT_EQ(c.SQLOutputString(), "SELECT * FROM t;");
+}
+
+TEST(ClauseProperties, EachFlagUsesItsOwnWord) {
+    clsTessary c;
+    c.SQLNoconsole(kTrue);
+    c.SQLNoWait(-1);
+    EXPECT_EQ(c.ClauseList().Item(9)->Value(), "NOCONSOLE");
+    EXPECT_EQ(c.ClauseList().Item(11)->Value(), "NOWAIT");
+    EXPECT_EQ(c.SQLOutputString(), "NOCONSOLE  NOWAIT ;");
+}
+
+TEST(ClauseProperties, SelectHidesUpperCaseDistinctOnly) {
+    struct Case {
+        const char* set;
+        const char* reads;
+    };
+    for (const Case& k : {Case{"DISTINCT a, b", "a, b"}, Case{"distinct a", "distinct a"},
+                          Case{"DISTINCT DISTINCT a", "a"}, Case{"a DISTINCTb", "a DISTINCTb"},
+                          Case{"DISTINCTDISTINCT  x", "DISTINCT x"}}) {
+        clsTessary c;
+        c.SQLSelect(k.set);
+        EXPECT_EQ(c.SQLSelect(), k.reads) << k.set;
+        EXPECT_EQ(c.ClauseList().Item(6)->Value(), k.set);
+        EXPECT_EQ(c.SQLOutputString(), std::string("SELECT ") + k.set + ";");
+    }
+}
+
+TEST(ClauseProperties, EmptyTextRemovesTheKeyword) {
+    clsTessary c;
+    c.SQLSelect("*");
+    c.SQLFrom("t");
+    c.SQLWhere("x");
+    c.SQLWhere("");
+    EXPECT_EQ(c.SQLOutputString(), "SELECT * FROM t;");
+}
+
+}  // namespace
+}  // namespace tessary

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "expect_clauses.hpp"
+#include "tessary.hpp"
+
+namespace tessary {
+namespace {
+
+using P = Property;
+
+TEST(Intake, InputIsTerminatedWhenItDoesNotEndWithOne) {
+    struct Case {
+        const char* assigned;
+        const char* reads;
+    };
+    for (const Case& k : {Case{"SELECT * FROM t", "SELECT * FROM t;"},
+                          Case{"SELECT * FROM t; ", "SELECT * FROM t; "}, Case{"", ";"},
+                          Case{"   ", "   ;"}, Case{"x;\t", "x;\t;"}}) {
+        clsTessary c;
+        c.SQLInputString(k.assigned);
+        EXPECT_EQ(c.SQLInputString(), k.reads) << k.assigned;
+        EXPECT_EQ(c.ShapeWrapped(), kFalse);
+    }
+}
+
+struct ShapeCase {
+    std::string statement;
+    std::string input;
+    test::Clauses clauses;
+    std::string output;
+};
+
+TEST(Intake, ShapeFormSplitsOnlyTheInnerCommand) {
+    const std::vector<ShapeCase> cases = {
+        {"SHAPE {SELECT * FROM Customers;} APPEND ({SELECT * FROM Orders} RELATE CustomerID TO "
+         "CustomerID)",
+         "SELECT * FROM Customers;",
+         {{P::SQLSelect, "*"}, {P::SQLFrom, "Customers"}},
+         "SHAPE {SELECT * FROM Customers} APPEND ({SELECT * FROM Orders} RELATE CustomerID TO "
+         "CustomerID);"},
+        {"SHAPE {SELECT * FROM Customers} APPEND ({SELECT * FROM Orders} RELATE a TO a)",
+         "SELECT * FROM Customers",
+         {{P::SQLSelect, "*"}, {P::SQLFrom, "Customers"}},
+         "SHAPE {SELECT * FROM Customers} APPEND ({SELECT * FROM Orders} RELATE a TO a);"},
+        {"shape {select * from c;} append x;",
+         "select * from c;",
+         {{P::SQLSelect, "*"}, {P::SQLFrom, "c"}},
+         "SHAPE {SELECT * FROM c} append x;"},
+        {"  SHAPE {SELECT a FROM t;}",
+         "SELECT a FROM t;",
+         {{P::SQLSelect, "a"}, {P::SQLFrom, "t"}},
+         "SHAPE {SELECT a FROM t};"},
+        {"SHAPE {SELECT a FROM t;} APPEND x ; ",
+         "SELECT a FROM t;",
+         {{P::SQLSelect, "a"}, {P::SQLFrom, "t"}},
+         "SHAPE {SELECT a FROM t} APPEND x ; "},
+        {"\tSHAPE\n{SELECT a FROM {t} WHERE b = '}'} x",
+         "SELECT a FROM {t} WHERE b = '}'",
+         {{P::SQLSelect, "a"}, {P::SQLFrom, "{t}"}, {P::SQLWhere, "b = '}'"}},
+         "SHAPE {SELECT a FROM {t} WHERE b = '}'} x;"},
+        {"SHAPE {}", "", {}, "SHAPE {};"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.statement);
+        clsTessary c;
+        c.SQLInputString(k.statement);
+        EXPECT_EQ(c.ShapeWrapped(), kTrue);
+        EXPECT_EQ(c.SQLInputString(), k.input);
+        test::expectClauses(c, k.clauses);
+        EXPECT_EQ(c.SQLOutputString(), k.output);
+    }
+}
+
+TEST(Intake, ShapeIsOnlyTheFirstWord) {
+    for (const char* plain : {"SELECT RESHAPE FROM t", "SELECT shape FROM t", "x SHAPE {a}",
+                              "SHAPE{SELECT a FROM t}", "SHAPE", "'SHAPE {x}'"}) {
+        clsTessary c;
+        EXPECT_NO_THROW(c.SQLInputString(plain)) << plain;
+        EXPECT_EQ(c.ShapeWrapped(), kFalse) << plain;
+        EXPECT_EQ(c.SQLInputString(), std::string(plain) + ";");
+    }
+    clsTessary c;
+    c.SQLInputString("SELECT RESHAPE FROM t");
+    test::expectClauses(c, {{P::SQLSelect, "RESHAPE"}, {P::SQLFrom, "t"}});
+    EXPECT_EQ(c.SQLOutputString(), "SELECT RESHAPE FROM t;");
+}
+
+TEST(Intake, PlainStatementAfterAShapedOneDropsTheWrapper) {
+    clsTessary c;
+    c.SQLInputString("SHAPE {SELECT a FROM t} APPEND x");
+    c.SQLInputString("SELECT b FROM u");
+    EXPECT_EQ(c.ShapeWrapped(), kFalse);
+    EXPECT_EQ(c.ShapeTail(), "");
+    EXPECT_EQ(c.SQLOutputString(), "SELECT b FROM u;");
+}
+
+TEST(Intake, ClauseEditsKeepTheWrapperAndTheInput) {
+    clsTessary c;
+    c.SQLInputString("SHAPE {SELECT a FROM t} APPEND x");
+    c.SQLWhere("b = 1");
+    EXPECT_EQ(c.SQLInputString(), "SELECT a FROM t");
+    EXPECT_EQ(c.SQLOutputString(), "SHAPE {SELECT a FROM t WHERE b = 1} APPEND x;");
+}
+
+// Everything a caller can observe, to show that a failed assignment changed nothing.
+std::vector<std::string> snapshot(const clsTessary& c) {
+    std::vector<std::string> state;
+    for (int n = 1; n <= kPropertyCount; ++n) {
+        const Property p = static_cast<Property>(n);
+        state.push_back(isFlagProperty(p) ? std::to_string(getFlag(c, p)) : getText(c, p));
+    }
+    state.push_back(std::to_string(c.ShapeWrapped()));
+    state.push_back(c.ShapeTail());
+    for (const auto& entry : c.ClauseList()) state.push_back(entry->Value());
+    return state;
+}
+
+TEST(Intake, ShapeWithoutItsBracesFailsAndChangesNothing) {
+    struct Case {
+        const char* statement;
+        const char* missing;
+    };
+    for (const Case& k :
+         {Case{"SHAPE SELECT a FROM t", "\"{\""}, Case{"SHAPE {SELECT a", "\"}\""},
+          Case{"SHAPE {SELECT a FROM {t}", "\"}\""}, Case{"SHAPE {SELECT '}' FROM t", "\"}\""},
+          Case{"SHAPE [{] x", "\"{\""}}) {
+        for (const char* before : {"SELECT a FROM t NOWAIT WHERE x", "SHAPE {SELECT b} APPEND y"}) {
+            clsTessary c;
+            c.SQLInputString(before);
+            c.SQLPlain(5);
+            const auto expected = snapshot(c);
+            try {
+                c.SQLInputString(k.statement);
+                ADD_FAILURE() << "no error for " << k.statement;
+            } catch (const std::invalid_argument& e) {
+                EXPECT_NE(std::string(e.what()).find(k.missing), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(snapshot(c), expected) << k.statement;
+        }
+    }
+}
+
+TEST(Intake, LongShapedStatementsHaveNoLengthLimit) {
+    std::string inner = "SELECT a FROM t WHERE x IN (";
+    for (int i = 0; i < 20000; ++i) inner += std::to_string(i) + ", ";
+    inner += "0)";
+    clsTessary c;
+    c.SQLInputString("SHAPE {" + inner + "} APPEND ({SELECT b FROM u} RELATE a TO b)");
+    EXPECT_EQ(c.SQLFrom(), "t");
+    EXPECT_EQ(c.SQLWhere(), inner.substr(inner.find("x IN")));
+    EXPECT_EQ(c.SQLOutputString(),
+              "SHAPE {" + inner + "} APPEND ({SELECT b FROM u} RELATE a TO b);");
+}
+
+}  // namespace
+}  // namespace tessary
