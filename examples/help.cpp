@@ -1,0 +1,62 @@
+#include "help.hpp"
+
+namespace tessary::cli {
+
+std::string_view helpText() {
+    return R"(Usage: tessary-compose [--json] [--] [STATEMENT]
+       tessary-compose --jsonl
+       tessary-compose --help
+
+Takes an SQL statement apart into its clauses and puts it back together.
+
+  tessary-compose STATEMENT
+      Assigns STATEMENT to SQLInputString and prints every non-empty clause
+      property as "Name: value" (flags as "true"), in interface order, then
+      "SQLOutputString: ..." with the recomposed statement.
+      Without STATEMENT the statement is read from stdin (trailing line
+      breaks are dropped); when stdin is a terminal, a built-in sample
+      statement is used instead.
+
+  --json
+      Prints one JSON object instead: the 19 properties in interface order,
+      SQLInputString first and SQLOutputString last, texts as strings and
+      the flags SQLNoconsole, SQLPlain and SQLNoWait as booleans. When the
+      statement is rejected, the object (of the unchanged composer) also has
+      "error": "message".
+
+  --jsonl
+      Reads JSON Lines on stdin and answers each line with one line on
+      stdout. A line is either
+        - a JSON string: assigned to SQLInputString of a fresh composer, or
+        - a JSON array of [PropertyName, value] pairs, applied in order to
+          one fresh composer, e.g.
+            [["SQLSelect", "*"], ["SQLFrom", "t"], ["SQLNoWait", true]]
+          Text properties take strings (SQLInputString and SQLOutputString
+          included); flags take true, false or an integer from -32768 to
+          32767, which is stored as given (non-zero counts as true).
+      The answer is the JSON object of the 19 properties after all the
+      operations. When an operation fails (a rejected statement, or a value
+      of the wrong type), the object also has "error" with the first
+      failure's message; the operations after it still run, and the exit
+      status is not affected.
+      Lines holding only whitespace are skipped. A line that is not valid
+      JSON, is neither a string nor an array of pairs, or names an unknown
+      property (names are case-sensitive) stops the run: the lines before it
+      have been answered, the message on stderr gives its line number, and
+      the exit status is 2.
+
+  --    Ends the options, for a statement that starts with "-".
+  -h, --help
+        Shows this text.
+
+All texts are UTF-8; input that is not valid UTF-8 is rejected.
+
+Exit status:
+  0  success
+  1  the statement was rejected (for example a SHAPE command without its
+     "{" or its matching "}"); the message is on stderr
+  2  usage error, invalid UTF-8, or an invalid --jsonl line
+)";
+}
+
+}  // namespace tessary::cli

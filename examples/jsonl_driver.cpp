@@ -1,0 +1,41 @@
+#include "jsonl_driver.hpp"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "printers.hpp"
+#include "request.hpp"
+
+namespace tessary::cli {
+
+namespace {
+
+bool isBlank(std::string_view line) {
+    return line.find_first_not_of(" \t\r\n") == line.npos;
+}
+
+}  // namespace
+
+ExitCode runJsonLines(std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string line;
+    for (std::size_t number = 1; std::getline(in, line); ++number) {
+        if (isBlank(line)) continue;
+        auto request = parseRequest(line);
+        if (const auto* error = std::get_if<LineError>(&request)) {
+            out.flush();
+            err << "tessary-compose: line " << number << ": " << error->message << '\n';
+            return ExitCode::BadInput;
+        }
+        clsTessary composer;
+        auto failure = applyOperations(composer, std::get<std::vector<Operation>>(request));
+        auto answer = toJson(composer);
+        if (failure) answer["error"] = std::move(*failure);
+        out << answer.dump() << '\n' << std::flush;
+    }
+    return ExitCode::Ok;
+}
+
+}  // namespace tessary::cli

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+#include "exit_codes.hpp"
+
+namespace tessary::cli {
+
+// Answers each line of `in` with one JSON object on `out`, flushed at once so that a host can
+// drive the program line by line. Stops at the first invalid line, with its message on `err`.
+ExitCode runJsonLines(std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace tessary::cli
