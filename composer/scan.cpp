@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "candidates.hpp"
 #include "code_units.hpp"
 #include "text.hpp"
 
@@ -13,16 +14,24 @@ namespace {
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // Rows whose keyword starts with a given upper-case letter, as a bit set over rows 1-17.
-constexpr std::array<std::uint32_t, 128> makeInitials() {
-    std::array<std::uint32_t, 128> initials{};
+constexpr std::array<std::uint32_t, 26> makeRowsByInitial() {
+    std::array<std::uint32_t, 26> rows{};
     for (const KeywordRow& row : kKeywordTable) {
-        if (row.kind != ClauseKind::Terminator) {
-            initials[static_cast<unsigned char>(row.key[0])] |= 1u << row.index;
-        }
+        if (row.kind != ClauseKind::Terminator) rows[row.key[0] - 'A'] |= 1u << row.index;
     }
-    return initials;
+    return rows;
 }
-constexpr std::array<std::uint32_t, 128> kInitials = makeInitials();
+constexpr std::array<std::uint32_t, 26> kRowsByInitial = makeRowsByInitial();
+
+constexpr std::uint32_t initialOf(std::int32_t row) {
+    return 1u << (keywordRow(row).key[0] - 'A');
+}
+
+constexpr std::uint32_t allInitials() {
+    std::uint32_t letters = 0;
+    for (std::int32_t row = 1; row < kTerminatorIndex; ++row) letters |= initialOf(row);
+    return letters;
+}
 
 // The walk over one statement. Quote state is tracked from the start of the text: every search
 // starts either at the beginning or right after a keyword, where no quote can be open.
@@ -37,26 +46,28 @@ class Scanner {
     std::array<std::size_t, kClauseCount + 1> lastOccurrences() const {
         std::array<std::size_t, kClauseCount + 1> last;
         last.fill(kNone);
-        for (std::size_t p = next(0); p < n_; p = next(p + 1)) {
+        forEachCandidate(s_, 0, {allInitials(), true}, [&](std::size_t p) {
             if (s_[p] == CodeUnit(';')) {
                 last[kTerminatorIndex] = p;
-                continue;
+                return false;
             }
-            for (std::uint32_t rows = initialsOf(s_[p]); rows != 0; rows &= rows - 1) {
+            for (std::uint32_t rows = kRowsByInitial[text::upper(s_[p]) - 'A']; rows != 0;
+                 rows &= rows - 1) {
                 const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
                 if (matchLength(p, row) != 0) last[static_cast<std::size_t>(row)] = p;
             }
-        }
+            return false;
+        });
         return last;
     }
 
     // First start position at or after `from` of keyword `row`, scanning from `start`, a
     // position outside quotes at or before `from`. The caller knows there is one.
     std::size_t find(std::size_t start, std::size_t from, std::int32_t row) const {
-        for (std::size_t p = next(start); p < n_; p = next(p + 1)) {
-            if (p >= from && matchLength(p, row) != 0) return p;
-        }
-        return n_;
+        const bool terminator = row == kTerminatorIndex;
+        const CandidateKinds kinds{terminator ? 0 : initialOf(row), terminator};
+        return forEachCandidate(
+            s_, start, kinds, [&](std::size_t p) { return p >= from && matchLength(p, row) != 0; });
     }
 
     // Length of keyword `row` matched at `p`, whitespace included; 0 when it does not match.
@@ -80,53 +91,6 @@ class Scanner {
     }
 
   private:
-    static std::uint32_t initialsOf(CodeUnit c) {
-        const unsigned u = text::upper(c);
-        return u < 128 ? kInitials[u] : 0;
-    }
-
-    // Next position at or after `p` (outside quotes) that may start a keyword: a ";" or the
-    // first letter of a word that some keyword starts with.
-    std::size_t next(std::size_t p) const {
-        if (p > 0 && p < n_ && text::isNameChar(s_[p - 1])) p = skipName(p);
-        while (p < n_) {
-            const CodeUnit c = s_[p];
-            if (text::isNameChar(c)) {
-                if (initialsOf(c) != 0) return p;
-                p = skipName(p);
-                continue;
-            }
-            switch (text::unit(c)) {
-                case ';':
-                    return p;
-                case '\'':
-                    p = skipPast(p + 1, CodeUnit('\''));
-                    break;
-                case '"':
-                    p = skipPast(p + 1, CodeUnit('"'));
-                    break;
-                case '[':
-                    p = skipPast(p + 1, CodeUnit(']'));
-                    break;
-                default:
-                    ++p;
-            }
-        }
-        return n_;
-    }
-
-    std::size_t skipName(std::size_t p) const {
-        while (p < n_ && text::isNameChar(s_[p])) ++p;
-        return p;
-    }
-
-    // A doubled quote closes and reopens the literal, which keeps it inside; an unclosed one
-    // runs to the end.
-    std::size_t skipPast(std::size_t p, CodeUnit close) const {
-        const std::size_t at = s_.find(close, p);
-        return at == View::npos ? n_ : at + 1;
-    }
-
     View s_;
     std::size_t n_;
 };

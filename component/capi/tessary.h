@@ -1,0 +1,119 @@
+#ifndef TESSARY_TESSARY_H
+#define TESSARY_TESSARY_H
+
+/*
+ * C interface of the SQL clause composer, for C programs and for other languages' foreign
+ * function interfaces.
+ *
+ * Texts are UTF-8 by convention and always travel with an explicit length in bytes. The
+ * composer never validates or converts them: embedded NUL bytes and invalid UTF-8 pass through
+ * unchanged.
+ *
+ * Property names are ASCII and NUL-terminated. They match without regard to ASCII case, as
+ * automation hosts match them: "SQLWhere", "sqlwhere" and "SQLWHERE" are the same property.
+ * Properties are also addressed by number, 1 to TESSARY_PROPERTY_COUNT in this order:
+ *
+ *   1 SQLInputString   6 SQLDelete      11 SQLPlain     16 SQLUnion
+ *   2 SQLParameters    7 SQLSelect      12 SQLNoWait    17 SQLOrderBy
+ *   3 SQLTransform     8 SQLFrom        13 SQLWhere     18 SQLPivot
+ *   4 SQLUpdate        9 SQLPreference  14 SQLGroupBy   19 SQLOutputString
+ *   5 SQLInsertInto   10 SQLNoconsole   15 SQLHaving
+ *
+ * SQLNoconsole, SQLPlain and SQLNoWait are flags: 16-bit integers, 0 for false and -1 for true;
+ * any value set is kept as given and any non-zero value counts as true. All others are texts.
+ *
+ * Every call that returns a status also records a message on its composer, read with
+ * tessary_last_error. The library has no global state: composers share nothing, so separate
+ * composers may be used on separate threads at once. One composer must not be used by two
+ * threads at the same time, reads included.
+ */
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define TESSARY_PROPERTY_COUNT 19
+
+typedef struct tessary_composer tessary_composer;
+
+typedef enum tessary_status {
+    TESSARY_OK = 0,
+    /* The composer refused the value, e.g. a SHAPE command without its "{" or matching "}". */
+    TESSARY_INVALID_ARGUMENT = 1,
+    /* No property has this name or number. */
+    TESSARY_UNKNOWN_PROPERTY = 2,
+    /* A text call on a flag property, or a flag call on a text property. */
+    TESSARY_WRONG_KIND = 3,
+    /* A required pointer argument was NULL. */
+    TESSARY_NULL_POINTER = 4,
+    TESSARY_OUT_OF_MEMORY = 5,
+    /* A failure the interface does not expect; the message tells what it was. */
+    TESSARY_INTERNAL_ERROR = 6
+} tessary_status;
+
+typedef enum tessary_property_kind {
+    TESSARY_KIND_NONE = 0,
+    TESSARY_KIND_TEXT = 1,
+    TESSARY_KIND_FLAG = 2
+} tessary_property_kind;
+
+/* The library's version, "major.minor.patch". */
+const char* tessary_version(void);
+
+/* A fresh composer with every clause empty and every flag false; NULL when out of memory. */
+tessary_composer* tessary_create(void);
+/* Accepts NULL. */
+void tessary_destroy(tessary_composer* composer);
+
+/*
+ * Reads a text property. On success *text points to *length bytes owned by the composer,
+ * followed by a NUL byte that is not counted (the text itself may contain NUL bytes). They stay
+ * valid until the next call on this composer other than tessary_last_error, or its destruction.
+ * On failure *text is "" and *length is 0.
+ */
+tessary_status tessary_get_text(tessary_composer* composer, const char* name, const char** text,
+                                size_t* length);
+tessary_status tessary_get_text_by_number(tessary_composer* composer, int number, const char** text,
+                                          size_t* length);
+
+/*
+ * Writes a text property; the composer copies the bytes. text may be NULL when length is 0.
+ * Assigning SQLInputString splits the statement into clauses; a refused statement leaves the
+ * composer exactly as it was.
+ */
+tessary_status tessary_set_text(tessary_composer* composer, const char* name, const char* text,
+                                size_t length);
+tessary_status tessary_set_text_by_number(tessary_composer* composer, int number, const char* text,
+                                          size_t length);
+
+/* Reads a flag property; on failure *value is 0. */
+tessary_status tessary_get_flag(tessary_composer* composer, const char* name, int16_t* value);
+tessary_status tessary_get_flag_by_number(tessary_composer* composer, int number, int16_t* value);
+
+tessary_status tessary_set_flag(tessary_composer* composer, const char* name, int16_t value);
+tessary_status tessary_set_flag_by_number(tessary_composer* composer, int number, int16_t value);
+
+/*
+ * The message of the composer's most recent call: "" after a success, otherwise what failed
+ * and why. Valid until the next call on the composer. Never NULL, also for a NULL composer.
+ */
+const char* tessary_last_error(const tessary_composer* composer);
+
+/* A fixed description of a status; never NULL. */
+const char* tessary_status_text(tessary_status status);
+
+/* The exact name of property 1 to TESSARY_PROPERTY_COUNT, or NULL. */
+const char* tessary_property_name(int number);
+/* The number of the property with this name (ASCII case ignored), or 0. */
+int tessary_property_number(const char* name);
+/* Whether a property number is a text or a flag; TESSARY_KIND_NONE when out of range. */
+tessary_property_kind tessary_property_kind_of(int number);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,91 @@
+/* A client in plain C: proves the header is C and drives the library through it. */
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "tessary.h"
+
+static int failures = 0;
+
+static void check(int ok, const char* what) {
+    if (!ok) {
+        fprintf(stderr, "FAILED: %s\n", what);
+        ++failures;
+    }
+}
+
+static int text_is(tessary_composer* c, const char* name, const char* expected, size_t length) {
+    const char* data = NULL;
+    size_t n = 0;
+    return tessary_get_text(c, name, &data, &n) == TESSARY_OK && n == length &&
+           memcmp(data, expected, n) == 0;
+}
+
+#define TEXT_IS(c, name, literal) text_is((c), (name), (literal), sizeof(literal) - 1)
+
+static void set_text(tessary_composer* c, const char* name, const char* text, size_t length) {
+    check(tessary_set_text(c, name, text, length) == TESSARY_OK, tessary_last_error(c));
+}
+
+#define SET_TEXT(c, name, literal) set_text((c), (name), (literal), sizeof(literal) - 1)
+
+static void splits_and_recomposes(tessary_composer* c) {
+    SET_TEXT(c, "SQLInputString", "select * from t where x = 1");
+    check(TEXT_IS(c, "SQLSelect", "*"), "SQLSelect of the loaded statement");
+    check(TEXT_IS(c, "SQLFrom", "t"), "SQLFrom of the loaded statement");
+    check(TEXT_IS(c, "SQLWhere", "x = 1"), "SQLWhere of the loaded statement");
+    SET_TEXT(c, "sqlwhere", "x = 2");
+    check(TEXT_IS(c, "SQLOutputString", "SELECT * FROM t WHERE x = 2;"), "edited statement");
+}
+
+static void numbers_and_flags(tessary_composer* c) {
+    const char* data = NULL;
+    size_t n = 0;
+    int16_t value = 0;
+    check(tessary_set_flag_by_number(c, 11, 1) == TESSARY_OK, "SQLPlain set by number");
+    check(tessary_get_flag(c, "SQLPlain", &value) == TESSARY_OK && value == 1,
+          "SQLPlain keeps the value 1");
+    check(tessary_get_text_by_number(c, 19, &data, &n) == TESSARY_OK &&
+              strcmp(data, "SELECT * FROM t PLAIN  WHERE x = 2;") == 0 && n == strlen(data),
+          "output with the flag, by number");
+    check(tessary_property_number("SQLPlain") == 11 &&
+              strcmp(tessary_property_name(11), "SQLPlain") == 0 &&
+              tessary_property_kind_of(11) == TESSARY_KIND_FLAG,
+          "property table");
+}
+
+static void errors(tessary_composer* c) {
+    check(tessary_set_flag(c, "SQLWhere", -1) == TESSARY_WRONG_KIND, "flag write of a text");
+    check(strstr(tessary_last_error(c), "SQLWhere") != NULL, "message names the property");
+    SET_TEXT(c, "SQLInputString", "SELECT a FROM b");
+    check(tessary_set_text(c, "SQLInputString", "SHAPE x", 7) == TESSARY_INVALID_ARGUMENT,
+          "SHAPE without braces");
+    check(strstr(tessary_last_error(c), "{") != NULL, "message names the missing brace");
+    check(TEXT_IS(c, "SQLOutputString", "SELECT a FROM b;"), "refused input changed nothing");
+    check(tessary_set_text(c, "SQLNope", "x", 1) == TESSARY_UNKNOWN_PROPERTY, "unknown name");
+    check(tessary_get_flag(c, "SQLNoWait", NULL) == TESSARY_NULL_POINTER, "NULL out-parameter");
+    check(tessary_set_text(NULL, "SQLWhere", "x", 1) == TESSARY_NULL_POINTER, "NULL composer");
+}
+
+static void bytes_pass_through(tessary_composer* c) {
+    static const char where[] = "a = '\0\xff' AND b = 'Zo\xc3\xab'";
+    static const char output[] = "SELECT a FROM b WHERE a = '\0\xff' AND b = 'Zo\xc3\xab';";
+    set_text(c, "SQLWhere", where, sizeof where - 1);
+    check(text_is(c, "SQLWhere", where, sizeof where - 1), "NUL and non-UTF-8 bytes kept");
+    check(text_is(c, "SQLOutputString", output, sizeof output - 1), "and composed");
+}
+
+int main(void) {
+    tessary_composer* c = tessary_create();
+    if (c == NULL) {
+        fprintf(stderr, "FAILED: tessary_create\n");
+        return 1;
+    }
+    splits_and_recomposes(c);
+    numbers_and_flags(c);
+    errors(c);
+    bytes_pass_through(c);
+    tessary_destroy(c);
+    if (failures == 0) printf("C client: all checks passed (library %s)\n", tessary_version());
+    return failures == 0 ? 0 : 1;
+}

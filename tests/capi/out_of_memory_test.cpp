@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "capi_helpers.hpp"
+#include "tessary.h"
+
+// This program replaces the global allocator so a test can make allocations fail; the library is
+// linked statically, so its allocations come here too.
+namespace {
+constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
+std::atomic<std::size_t> failFrom{kNever};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (size >= failFrom.load()) throw std::bad_alloc();
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace tessary::capi::test {
+namespace {
+
+// Allocations of at least `bytes` fail while this lives.
+class FailingAllocations {
+  public:
+    explicit FailingAllocations(std::size_t bytes) { failFrom.store(bytes); }
+    ~FailingAllocations() { failFrom.store(kNever); }
+    FailingAllocations(const FailingAllocations&) = delete;
+    FailingAllocations& operator=(const FailingAllocations&) = delete;
+};
+
+TEST(CInterfaceOutOfMemory, CreateReturnsNull) {
+    tessary_composer* c = nullptr;
+    {
+        const FailingAllocations all(0);
+        c = tessary_create();
+    }
+    EXPECT_EQ(c, nullptr);
+    tessary_destroy(c);
+}
+
+TEST(CInterfaceOutOfMemory, FailedSetReportsAndTheComposerStaysUsable) {
+    const Composer c = makeComposer();
+    setText(c.get(), "SQLInputString", "SELECT * FROM t WHERE x = 1");
+    const std::string huge = "x = '" + std::string(1 << 20, 'a') + "'";
+    tessary_status status = TESSARY_OK;
+    {
+        const FailingAllocations large(1 << 19);
+        status = tessary_set_text(c.get(), "SQLWhere", huge.data(), huge.size());
+    }
+    EXPECT_EQ(status, TESSARY_OUT_OF_MEMORY);
+    EXPECT_STREQ(tessary_last_error(c.get()), "out of memory");
+
+    setText(c.get(), "SQLWhere", "x = 2");
+    EXPECT_EQ(text(c.get(), "SQLOutputString"), "SELECT * FROM t WHERE x = 2;");
+}
+
+}  // namespace
+}  // namespace tessary::capi::test

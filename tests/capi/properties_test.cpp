@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "capi_helpers.hpp"
+#include "tessary.h"
+#include "tessary.hpp"
+
+namespace tessary::capi::test {
+namespace {
+
+constexpr std::string_view kSeed = "select * from t where x = 1 order by y";
+
+TEST(CInterfaceProperties, LoadsEditsAndReadsBackAStatement) {
+    const Composer c = makeComposer();
+    setText(c.get(), "SQLInputString", "select * from t where x = 1");
+    EXPECT_EQ(text(c.get(), "SQLSelect"), "*");
+    EXPECT_EQ(text(c.get(), "SQLFrom"), "t");
+    EXPECT_EQ(text(c.get(), "SQLWhere"), "x = 1");
+    setText(c.get(), "SQLWhere", "x = 2");
+    EXPECT_EQ(text(c.get(), "SQLOutputString"), "SELECT * FROM t WHERE x = 2;");
+}
+
+// Each property written by number must land where the C++ composer puts it, and leave every
+// other property as the C++ composer leaves it.
+TEST(CInterfaceProperties, EveryNumberReachesTheSamePropertyAsTheCppApi) {
+    for (int number = 1; number <= TESSARY_PROPERTY_COUNT; ++number) {
+        SCOPED_TRACE(tessary_property_name(number));
+        const Composer c = makeComposer();
+        clsTessary expected;
+        setText(c.get(), "SQLInputString", kSeed);
+        expected.SQLInputString(kSeed);
+
+        const Property p = static_cast<Property>(number);
+        if (isFlagProperty(p)) {
+            ASSERT_EQ(tessary_set_flag_by_number(c.get(), number, kTrue), TESSARY_OK);
+            tessary::setFlag(expected, p, kTrue);
+        } else {
+            const std::string value =
+                number == 1 ? "SELECT a FROM b WHERE c = 1" : "v_" + std::to_string(number);
+            ASSERT_EQ(tessary_set_text_by_number(c.get(), number, value.data(), value.size()),
+                      TESSARY_OK);
+            tessary::setText<char>(expected, p, value);
+        }
+
+        for (int other = 1; other <= TESSARY_PROPERTY_COUNT; ++other) {
+            const Property q = static_cast<Property>(other);
+            const char* name = tessary_property_name(other);
+            if (isFlagProperty(q)) {
+                EXPECT_EQ(flag(c.get(), name), getFlag(expected, q)) << name;
+            } else {
+                EXPECT_EQ(text(c.get(), name), getText(expected, q)) << name;
+                EXPECT_EQ(text(c.get(), other), getText(expected, q)) << name;
+            }
+        }
+    }
+}
+
+TEST(CInterfaceProperties, FlagsKeepTheSixteenBitValueGiven) {
+    for (const std::int16_t value : {std::int16_t{-1}, std::int16_t{1}, std::int16_t{0},
+                                     std::int16_t{32767}, std::int16_t{-32768}}) {
+        SCOPED_TRACE(value);
+        const Composer c = makeComposer();
+        clsTessary expected;
+        setText(c.get(), "SQLInputString", kSeed);
+        expected.SQLInputString(kSeed);
+        ASSERT_EQ(tessary_set_flag(c.get(), "SQLNoWait", value), TESSARY_OK);
+        expected.SQLNoWait(value);
+
+        std::int16_t read = 0;
+        ASSERT_EQ(tessary_get_flag_by_number(c.get(), 12, &read), TESSARY_OK);
+        EXPECT_EQ(read, value);
+        EXPECT_EQ(text(c.get(), "SQLOutputString"), expected.SQLOutputString());
+    }
+}
+
+TEST(CInterfaceProperties, NamesMatchWithoutRegardToAsciiCase) {
+    struct Case {
+        const char* name;
+        int number;
+    };
+    for (const Case& k :
+         {Case{"SQLWhere", 13}, Case{"sqlwhere", 13}, Case{"SQLWHERE", 13}, Case{"sQlNoWaIt", 12},
+          Case{"sqloutputstring", 19}, Case{"SQLWher", 0}, Case{"SQLWhereX", 0},
+          Case{"SQL Where", 0}, Case{"", 0}, Case{"SQLWhere\xC3\xA9", 0}}) {
+        EXPECT_EQ(tessary_property_number(k.name), k.number) << k.name;
+    }
+
+    const Composer c = makeComposer();
+    setText(c.get(), "sqlfrom", "t");
+    EXPECT_EQ(text(c.get(), "SQLFROM"), "t");
+}
+
+TEST(CInterfaceProperties, PropertyTableDescribesEveryProperty) {
+    for (int number = 1; number <= TESSARY_PROPERTY_COUNT; ++number) {
+        const Property p = static_cast<Property>(number);
+        const char* name = tessary_property_name(number);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name, propertyName(p));
+        EXPECT_EQ(tessary_property_number(name), number);
+        EXPECT_EQ(tessary_property_kind_of(number),
+                  isFlagProperty(p) ? TESSARY_KIND_FLAG : TESSARY_KIND_TEXT);
+    }
+    for (const int outside : {0, -1, TESSARY_PROPERTY_COUNT + 1}) {
+        EXPECT_EQ(tessary_property_name(outside), nullptr);
+        EXPECT_EQ(tessary_property_kind_of(outside), TESSARY_KIND_NONE);
+    }
+}
+
+// The interface never interprets text: what goes in comes out byte for byte, also through a
+// compose and re-split.
+TEST(CInterfaceProperties, BytesPassThroughUnchanged) {
+    struct Case {
+        const char* label;
+        std::string where;
+    };
+    for (const Case& k : {Case{"embedded NUL", std::string("a = '\0b'", 8)},
+                          Case{"invalid UTF-8", "a = '\xFF\xFE\xC3' AND b = \x80"},
+                          Case{"UTF-8", "name = 'Zo\xC3\xAB \xE2\x9C\x93'"}}) {
+        SCOPED_TRACE(k.label);
+        const Composer c = makeComposer();
+        setText(c.get(), "SQLSelect", "*");
+        setText(c.get(), "SQLFrom", "t");
+        setText(c.get(), "SQLWhere", k.where);
+
+        const char* data = nullptr;
+        std::size_t length = 0;
+        ASSERT_EQ(tessary_get_text(c.get(), "SQLWhere", &data, &length), TESSARY_OK);
+        EXPECT_EQ(std::string(data, length), k.where);
+        EXPECT_EQ(data[length], '\0');
+
+        const std::string output = text(c.get(), "SQLOutputString");
+        EXPECT_EQ(output, "SELECT * FROM t WHERE " + k.where + ";");
+        const Composer again = makeComposer();
+        setText(again.get(), "SQLInputString", output);
+        EXPECT_EQ(text(again.get(), "SQLWhere"), k.where);
+        EXPECT_EQ(text(again.get(), "SQLOutputString"), output);
+    }
+}
+
+}  // namespace
+}  // namespace tessary::capi::test

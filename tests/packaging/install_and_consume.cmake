@@ -1,0 +1,74 @@
+# cmake -P script: installs BUILD_DIR into a scratch prefix, then builds and runs the consumer
+# against that prefix, once through find_package (shared and static) and once through
+# pkg-config, and checks what each prints.
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+        string(JOIN " " shown ${ARGN})
+        message(FATAL_ERROR "failed (${status}): ${shown}\n${out}\n${err}")
+    endif()
+    set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect_output program)
+    run(${program})
+    set(expected "C++: SELECT * FROM t WHERE x = 2;\nC: SELECT a FROM b NOWAIT  ORDER BY a;\nC: library ${VERSION}\n")
+    if(NOT run_output STREQUAL expected)
+        message(FATAL_ERROR "${program} printed:\n${run_output}\nexpected:\n${expected}")
+    endif()
+    message(STATUS "${program}: output as expected")
+endfunction()
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+if(CONFIG)
+    set(config_option --config ${CONFIG})
+endif()
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} ${config_option})
+
+foreach(file include/tessary/tessary.hpp include/tessary/tessary.h
+             include/tessary/composer/cls_tessary.hpp include/tessary/composer/properties.hpp
+             include/tessary/clause/keyword_table.hpp
+             ${LIBDIR}/libtessary.so ${LIBDIR}/libtessary.so.1 ${LIBDIR}/libtessary.so.${VERSION}
+             ${LIBDIR}/libtessary.a ${LIBDIR}/cmake/tessary/tessaryConfig.cmake
+             ${LIBDIR}/cmake/tessary/tessaryConfigVersion.cmake ${LIBDIR}/pkgconfig/tessary.pc)
+    if(NOT EXISTS ${prefix}/${file})
+        message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
+
+# find_package: only the scratch prefix may provide the package.
+set(cmake_build ${WORK_DIR}/find-package)
+run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${cmake_build} -G ${GENERATOR}
+    -DCMAKE_BUILD_TYPE=${CONFIG} -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF
+    -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+    "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
+file(STRINGS ${cmake_build}/CMakeCache.txt found REGEX "^tessary_DIR:")
+if(NOT found STREQUAL "tessary_DIR:PATH=${prefix}/${LIBDIR}/cmake/tessary")
+    message(FATAL_ERROR "find_package found the wrong package: ${found}")
+endif()
+run(${CMAKE_COMMAND} --build ${cmake_build} ${config_option})
+expect_output(${cmake_build}/consumer_shared)
+expect_output(${cmake_build}/consumer_static)
+
+# pkg-config, the way a Makefile would use it.
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+run(pkg-config --cflags --libs tessary)
+separate_arguments(pc_flags UNIX_COMMAND "${run_output}")
+run(pkg-config --variable=libdir tessary)
+string(STRIP "${run_output}" pc_libdir)
+separate_arguments(c_flags UNIX_COMMAND "${C_FLAGS}")
+separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+separate_arguments(linker_flags UNIX_COMMAND "${LINKER_FLAGS}")
+set(pc_build ${WORK_DIR}/pkg-config)
+file(MAKE_DIRECTORY ${pc_build})
+run(${C_COMPILER} -std=c99 ${c_flags} ${pc_flags} -c ${CONSUMER_DIR}/compose_through_c.c
+    -o ${pc_build}/compose_through_c.o)
+run(${CXX_COMPILER} -std=c++20 ${cxx_flags} ${pc_flags} -c ${CONSUMER_DIR}/main.cpp
+    -o ${pc_build}/main.o)
+run(${CXX_COMPILER} ${linker_flags} ${pc_build}/main.o ${pc_build}/compose_through_c.o
+    ${pc_flags} -Wl,-rpath,${pc_libdir} -o ${pc_build}/consumer)
+expect_output(${pc_build}/consumer)
