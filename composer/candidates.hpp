@@ -62,33 +62,43 @@ std::size_t forEachCandidate(std::basic_string_view<CodeUnit> s, std::size_t sta
 }
 
 #if defined(__SSE2__)
-// Sixteen bytes at a time: one set of masks per block, then a walk over the bits that matter.
+// Sixteen bytes at a time: a few masks per block, then a walk over the bits that matter.
 template <typename Visit>
 std::size_t forEachCandidate(std::string_view s, std::size_t start, CandidateKinds kinds,
                              Visit&& visit) {
-    __m128i letterVectors[26];
-    int letterCount = 0;
-    for (unsigned n = 0; n < 26; ++n) {
-        if (kinds.letters >> n & 1u) letterVectors[letterCount++] = _mm_set1_epi8(char('a' + n));
-    }
+    const auto splat = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
     const auto bits = [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); };
-    const auto eq = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-    // Letters, digits, "_", "$", ".", "!" and every byte of a non-ASCII character. The range
-    // tests move each range to the bottom of the signed bytes, as SSE2 compares signed only.
-    const auto nameBits = [&](__m128i v, __m128i lower) {
-        const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(0x80 - 'a')),
-                                              _mm_set1_epi8(char(-128 + 26)));
-        const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x80 - '0')),
-                                             _mm_set1_epi8(char(-128 + 10)));
-        const __m128i high = _mm_cmplt_epi8(v, _mm_setzero_si128());
-        const __m128i punct = _mm_or_si128(_mm_or_si128(eq(v, '_'), eq(v, '$')),
-                                           _mm_or_si128(eq(v, '.'), eq(v, '!')));
-        return bits(_mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(high, punct)));
+    // SSE2 compares signed bytes only, so a range test first moves the range to -128.
+    const auto inRange = [](__m128i v, __m128i shift, __m128i end) {
+        return _mm_cmplt_epi8(_mm_add_epi8(v, shift), end);
     };
 
-    char close = 0;
+    // The letter set as runs of consecutive letters, a range test each (the keyword initials
+    // make five runs).
+    __m128i runShift[13];
+    __m128i runEnd[13];
+    int runs = 0;
+    for (int letter = 0; letter < 26; ++letter) {
+        if ((kinds.letters >> letter & 1u) == 0) continue;
+        int last = letter;
+        while (last + 1 < 26 && (kinds.letters >> (last + 1) & 1u) != 0) ++last;
+        runShift[runs] = splat(0x80 - ('a' + letter));
+        runEnd[runs] = splat(-128 + (last - letter + 1));
+        ++runs;
+        letter = last;
+    }
+    const __m128i caseBit = splat(0x20);
+    const __m128i letterShift = splat(0x80 - 'a');
+    const __m128i letterEnd = splat(-128 + 26);
+    const __m128i single = splat('\'');
+    const __m128i dbl = splat('"');
+    const __m128i bracket = splat('[');
+    const __m128i semicolon = splat(kinds.terminators ? ';' : '\'');
+
     const std::size_t n = s.size();
-    for (std::size_t p = start; p < n; p += 16) {
+    char close = 0;
+    std::size_t p = start;
+    while (p < n) {
         __m128i v;
         unsigned valid = 0xFFFFu;
         if (p + 16 <= n) {
@@ -100,44 +110,57 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, CandidateKin
             v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
             valid = (1u << (n - p)) - 1;
         }
-        const unsigned single = bits(eq(v, '\''));
-        const unsigned dbl = bits(eq(v, '"'));
-        const unsigned bracketClose = bits(eq(v, ']'));
-        const unsigned opens = (single | dbl | bits(eq(v, '['))) & valid;
-        unsigned events = kinds.terminators ? bits(eq(v, ';')) : 0u;
-        if (letterCount != 0) {
-            const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
-            __m128i m = _mm_cmpeq_epi8(lower, letterVectors[0]);
-            for (int i = 1; i < letterCount; ++i) {
-                m = _mm_or_si128(m, _mm_cmpeq_epi8(lower, letterVectors[i]));
+        unsigned from = 0;
+        if (close != 0) {
+            const unsigned closers = bits(_mm_cmpeq_epi8(v, splat(close))) & valid;
+            if (closers == 0) {
+                // Quoted text that runs past this block is skipped with memchr.
+                const void* at =
+                    p + 16 < n ? std::memchr(s.data() + p + 16, close, n - p - 16) : nullptr;
+                if (at == nullptr) return n;
+                p = static_cast<std::size_t>(static_cast<const char*>(at) - s.data()) + 1;
+                close = 0;
+                continue;
             }
-            if (const unsigned initials = bits(m); initials != 0) {
+            from = static_cast<unsigned>(std::countr_zero(closers)) + 1;
+            close = 0;
+        }
+
+        unsigned events = bits(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, single), _mm_cmpeq_epi8(v, dbl)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, bracket), _mm_cmpeq_epi8(v, semicolon))));
+        if (runs != 0) {
+            const __m128i lower = _mm_or_si128(v, caseBit);
+            __m128i m = inRange(lower, runShift[0], runEnd[0]);
+            for (int i = 1; i < runs; ++i)
+                m = _mm_or_si128(m, inRange(lower, runShift[i], runEnd[i]));
+            if (unsigned initials = bits(m); initials != 0) {
+                // A letter before an initial means no word starts there. Other name characters
+                // are left to the exact test of the visitor.
+                const unsigned letters = bits(inRange(lower, letterShift, letterEnd));
                 const unsigned before = p > 0 && text::isNameChar(s[p - 1]) ? 1u : 0u;
-                events |= initials & ~(nameBits(v, lower) << 1 | before);
+                events |= initials & ~(letters << 1 | before);
             }
         }
-        events &= valid;
-        if ((events | opens) == 0 && close == 0) continue;
+        events &= valid & (0xFFFFu << from);
 
-        unsigned from = 0;
-        for (;;) {
-            if (close != 0) {
-                const unsigned closers = close == '\'' ? single : close == '"' ? dbl : bracketClose;
-                const unsigned ahead = closers & valid & (0xFFFFu << from);
-                if (ahead == 0) break;
-                from = static_cast<unsigned>(std::countr_zero(ahead)) + 1;
-                close = 0;
-            }
-            const unsigned ahead = (events | opens) & (0xFFFFu << from);
-            if (ahead == 0) break;
-            const unsigned bit = static_cast<unsigned>(std::countr_zero(ahead));
-            from = bit + 1;
-            if (opens >> bit & 1u) {
-                close = closingQuote(s[p + bit]);
+        while (events != 0) {
+            const unsigned bit = static_cast<unsigned>(std::countr_zero(events));
+            events &= events - 1;
+            const char c = s[p + bit];
+            if (const char closer = closingQuote(c); closer != 0) {
+                const unsigned closers =
+                    bits(_mm_cmpeq_epi8(v, splat(closer))) & valid & (0xFFFFu << (bit + 1));
+                if (closers == 0) {
+                    close = closer;
+                    break;
+                }
+                events &= 0xFFFFu << (std::countr_zero(closers) + 1);
             } else if (visit(p + bit)) {
                 return p + bit;
             }
         }
+        p += 16;
     }
     return n;
 }

@@ -90,6 +90,7 @@ const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLSelect
 
 template <typename CodeUnit>
 const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLOutputString() const {
+    if (shapeWrapped_ == kFalse && isOwnOutputForm(View(composed_))) return composed_;
     outputForm(View(composed_), shapeWrapped_ != kFalse, View(shapeTail_), output_);
     return output_;
 }

@@ -17,4 +17,14 @@ template <typename CodeUnit>
 void outputForm(std::basic_string_view<CodeUnit> composed, bool wrapped,
                 std::basic_string_view<CodeUnit> shapeTail, std::basic_string<CodeUnit>& out);
 
+// True when the unwrapped output form of `composed` is `composed` itself, as it is for every
+// statement that composition writes, so that readers can skip the copy.
+template <typename CodeUnit>
+bool isOwnOutputForm(std::basic_string_view<CodeUnit> composed) {
+    if (composed.empty() || composed.back() != CodeUnit(';')) return false;
+    composed.remove_suffix(1);
+    while (!composed.empty() && composed.back() == CodeUnit(' ')) composed.remove_suffix(1);
+    return composed.empty() || composed.back() != CodeUnit(';');
+}
+
 }  // namespace tessary

@@ -1,5 +1,6 @@
 #include "scan.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -27,43 +28,84 @@ constexpr std::uint32_t initialOf(std::int32_t row) {
     return 1u << (keywordRow(row).key[0] - 'A');
 }
 
+// The first three letters of every keyword, each folded to five bits, as a set of 2^15 bits:
+// one look-up turns away most words that start with a keyword's initial but are no keyword.
+constexpr unsigned prefixIndex(unsigned a, unsigned b, unsigned c) {
+    return (a & 0x1F) << 10 | (b & 0x1F) << 5 | (c & 0x1F);
+}
+constexpr std::array<std::uint64_t, 512> makeKeywordPrefixes() {
+    std::array<std::uint64_t, 512> set{};
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind == ClauseKind::Terminator) continue;
+        const unsigned i =
+            prefixIndex(static_cast<unsigned>(row.key[0]), static_cast<unsigned>(row.key[1]),
+                        static_cast<unsigned>(row.key[2]));
+        set[i >> 6] |= std::uint64_t{1} << (i & 63);
+    }
+    return set;
+}
+constexpr std::array<std::uint64_t, 512> kKeywordPrefixes = makeKeywordPrefixes();
+
 constexpr std::uint32_t allInitials() {
     std::uint32_t letters = 0;
     for (std::int32_t row = 1; row < kTerminatorIndex; ++row) letters |= initialOf(row);
     return letters;
 }
 
-// The walk over one statement. Quote state is tracked from the start of the text: every search
-// starts either at the beginning or right after a keyword, where no quote can be open.
+// Where one keyword occurs: its first few starts, its last one and how often it occurs. The
+// walk asks each keyword once for its first start at or after some position; in most
+// statements the answer is among the first few and no second pass over the text is needed.
+struct Occurrences {
+    static constexpr int kKept = 4;
+    std::array<std::size_t, kKept> first{};
+    std::size_t last = kNone;
+    std::size_t count = 0;
+
+    void add(std::size_t p) {
+        if (count < kKept) first[count] = p;
+        last = p;
+        ++count;
+    }
+};
+
+// The keyword search over one statement. Quote state is tracked from the start of the text:
+// every search starts at the beginning or right after a keyword, where no quote can be open.
 template <typename CodeUnit>
 class Scanner {
   public:
     using View = std::basic_string_view<CodeUnit>;
 
-    explicit Scanner(View s) : s_(s), n_(s.size()) {}
-
-    // Last start position of every keyword row, in one pass.
-    std::array<std::size_t, kClauseCount + 1> lastOccurrences() const {
-        std::array<std::size_t, kClauseCount + 1> last;
-        last.fill(kNone);
+    explicit Scanner(View s) : s_(s), n_(s.size()) {
         forEachCandidate(s_, 0, {allInitials(), true}, [&](std::size_t p) {
             if (s_[p] == CodeUnit(';')) {
-                last[kTerminatorIndex] = p;
+                at(kTerminatorIndex).add(p);
                 return false;
             }
+            if (!mayStartKeyword(p)) return false;
             for (std::uint32_t rows = kRowsByInitial[text::upper(s_[p]) - 'A']; rows != 0;
                  rows &= rows - 1) {
                 const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
-                if (matchLength(p, row) != 0) last[static_cast<std::size_t>(row)] = p;
+                if (matchLength(p, row) != 0) at(row).add(p);
             }
             return false;
         });
-        return last;
     }
 
-    // First start position at or after `from` of keyword `row`, scanning from `start`, a
-    // position outside quotes at or before `from`. The caller knows there is one.
+    bool occursFrom(std::int32_t row, std::size_t from) const {
+        return at(row).count != 0 && at(row).last >= from;
+    }
+
+    // First start of keyword `row` at or after `from`, which `occursFrom` has confirmed.
+    // `start`, at or before `from`, lies outside quoted text.
     std::size_t find(std::size_t start, std::size_t from, std::int32_t row) const {
+        const Occurrences& o = at(row);
+        const std::size_t kept = std::min<std::size_t>(o.count, Occurrences::kKept);
+        for (std::size_t j = 0; j < kept; ++j) {
+            if (o.first[j] >= from) return o.first[j];
+        }
+        // Past the kept starts: a keyword start lies outside quotes, and so does the position
+        // after its first letter.
+        start = std::max(start, o.first[kept - 1] + 1);
         const bool terminator = row == kTerminatorIndex;
         const CandidateKinds kinds{terminator ? 0 : initialOf(row), terminator};
         return forEachCandidate(
@@ -91,8 +133,21 @@ class Scanner {
     }
 
   private:
+    bool mayStartKeyword(std::size_t p) const {
+        if (p + 2 >= n_) return true;
+        const unsigned i =
+            prefixIndex(text::unit(s_[p]), text::unit(s_[p + 1]), text::unit(s_[p + 2]));
+        return (kKeywordPrefixes[i >> 6] >> (i & 63) & 1u) != 0;
+    }
+
+    Occurrences& at(std::int32_t row) { return occurrences_[static_cast<std::size_t>(row - 1)]; }
+    const Occurrences& at(std::int32_t row) const {
+        return occurrences_[static_cast<std::size_t>(row - 1)];
+    }
+
     View s_;
     std::size_t n_;
+    std::array<Occurrences, kClauseCount> occurrences_{};
 };
 
 // Spaces trimmed, then one final ";" dropped.
@@ -109,10 +164,9 @@ template <typename CodeUnit>
 ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> s) {
     ClauseSplit<CodeUnit> split;
     const Scanner<CodeUnit> scanner(s);
-    const auto last = scanner.lastOccurrences();
 
     std::int32_t i = 1;
-    while (i < kTerminatorIndex && last[static_cast<std::size_t>(i)] == kNone) ++i;
+    while (i < kTerminatorIndex && !scanner.occursFrom(i, 0)) ++i;
     if (i == kTerminatorIndex) return split;
     std::size_t pos = scanner.find(0, 0, i);
 
@@ -124,10 +178,7 @@ ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> s) {
         // may follow it directly.
         const std::size_t from = flag ? a : a + 1;
         std::int32_t k = i + 1;
-        while (k <= kTerminatorIndex && (last[static_cast<std::size_t>(k)] == kNone ||
-                                         last[static_cast<std::size_t>(k)] < from)) {
-            ++k;
-        }
+        while (k <= kTerminatorIndex && !scanner.occursFrom(k, from)) ++k;
         if (k > kTerminatorIndex) {
             if (!flag) split.text[static_cast<std::size_t>(i - 1)] = clauseText(s.substr(a));
             return split;
