@@ -99,6 +99,7 @@ class Scanner {
     // `start`, at or before `from`, lies outside quoted text.
     std::size_t find(std::size_t start, std::size_t from, std::int32_t row) const {
         const Occurrences& o = at(row);
+        if (o.count == 0) return n_;
         const std::size_t kept = std::min<std::size_t>(o.count, Occurrences::kKept);
         for (std::size_t j = 0; j < kept; ++j) {
             if (o.first[j] >= from) return o.first[j];

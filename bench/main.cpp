@@ -1,0 +1,56 @@
+// Measures the composer against memcpy, the plain reference and sqlite3_complete() on the same
+// texts, side by side in one process, and states each speed goal with its figure.
+//
+//   tessary_bench [--quick] [--filter=TEXT]
+//
+// --quick takes one short sample per contender (a smoke run); --filter keeps the workloads whose
+// name contains TEXT. The exit status is 1 when the composer and the reference read a text
+// differently, since the figures then compare different work.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "harness.hpp"
+#include "report.hpp"
+#include "workloads.hpp"
+
+int main(int argc, char** argv) {
+    using namespace tessary::bench;
+
+    Timing timing{0.08, 7};
+    std::string filter;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--quick") {
+            timing = {0.002, 1};
+        } else if (arg.starts_with("--filter=")) {
+            filter = arg.substr(9);
+        } else {
+            std::fprintf(stderr, "usage: %s [--quick] [--filter=TEXT]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    std::vector<Workload> workloads;
+    workloads.push_back(typicalCorpus(7));
+    for (const std::size_t size : {64 * kKiB, kMiB, 16 * kMiB}) {
+        workloads.push_back(longStatement(size, 11));
+    }
+    for (Workload& w : adversarialTexts(kMiB)) workloads.push_back(std::move(w));
+
+    std::printf("tessary benchmark: %d sample(s) of >= %.0f ms per contender, median kept\n\n",
+                timing.samples, timing.minSampleSeconds * 1e3);
+    std::vector<Row> rows;
+    bool agree = true;
+    for (const Workload& w : workloads) {
+        if (w.name.find(filter) == std::string::npos) continue;
+        rows.push_back(measure(w, timing));
+        agree = agree && rows.back().agree;
+    }
+    printTable(rows);
+    printGoals(rows);
+    if (!agree) std::printf("\nThe composer and the reference disagree on a workload.\n");
+    return agree ? 0 : 1;
+}

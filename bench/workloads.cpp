@@ -1,0 +1,201 @@
+#include "workloads.hpp"
+
+#include <array>
+#include <random>
+#include <string_view>
+
+namespace tessary::bench {
+namespace {
+
+// A seeded source of SQL pieces; the same seed always builds the same texts.
+class Pieces {
+  public:
+    explicit Pieces(unsigned seed) : rng_(seed) {}
+
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(rng_() % n); }
+    bool chance(std::size_t percent) { return below(100) < percent; }
+
+    template <std::size_t N>
+    std::string_view pick(const std::array<std::string_view, N>& from) {
+        return from[below(N)];
+    }
+
+    std::string column() {
+        static constexpr std::array<std::string_view, 12> kColumns{
+            "CustomerID", "OrderDate", "o.Amount",   "[Unit Price]", "Quantity",  "c.Name",
+            "lastupdate", "Region",    "[Ship Via]", "Discount",     "ProductID", "e.Title"};
+        return std::string(pick(kColumns));
+    }
+
+    std::string table() {
+        static constexpr std::array<std::string_view, 8> kTables{
+            "Customers",      "Orders AS o", "[Order Details]", "Products",
+            "Employees AS e", "Suppliers",   "Customers AS c",  "Shippers"};
+        return std::string(pick(kTables));
+    }
+
+    std::string literal() {
+        static constexpr std::array<std::string_view, 8> kLiterals{
+            "'Berlin'",        "'O''Brien'", "\"Wien\"",
+            "#2024-01-31#",    "'a; b'",     "'SELECT this FROM that'",
+            "'Z\xC3\xBCrich'", "42.5"};
+        return std::string(pick(kLiterals));
+    }
+
+    std::string condition() {
+        static constexpr std::array<std::string_view, 6> kOps{" = ",  " <> ",   " > ",
+                                                              " <= ", " LIKE ", " >= "};
+        return column() + std::string(pick(kOps)) + (chance(50) ? literal() : column());
+    }
+
+    std::string conditions(std::size_t n) {
+        std::string out = condition();
+        for (std::size_t i = 1; i < n; ++i) out += (chance(70) ? " AND " : " OR ") + condition();
+        return out;
+    }
+
+    std::string columns(std::size_t n) {
+        std::string out = column();
+        for (std::size_t i = 1; i < n; ++i) out += ", " + column();
+        return out;
+    }
+
+    // Line breaks and the odd tab between clauses, as hand-written statements have them.
+    std::string gap() {
+        static constexpr std::array<std::string_view, 5> kGaps{" ", " ", "\r\n", "\n  ", "\t"};
+        return std::string(pick(kGaps));
+    }
+
+    std::string select() {
+        std::string out = (chance(20) ? "SELECT DISTINCT " : "SELECT ") + columns(1 + below(4)) +
+                          gap() + "FROM " + table();
+        if (chance(80)) out += gap() + "WHERE " + conditions(1 + below(3));
+        if (chance(25)) out += gap() + "GROUP BY " + columns(1 + below(2));
+        if (chance(10)) out += gap() + "HAVING Count(*) > " + std::to_string(below(10));
+        if (chance(40)) out += gap() + "ORDER BY " + columns(1 + below(2));
+        return out;
+    }
+
+    std::string statement() {
+        switch (below(10)) {
+            case 0:
+                return "UPDATE " + table() + " SET " + column() + " = " + literal() + ", " +
+                       column() + " = " + column() + " + 1" + gap() + "WHERE " +
+                       conditions(1 + below(3)) + ";";
+            case 1:
+                return "INSERT INTO " + table() + " (" + columns(3) + ") VALUES (" + literal() +
+                       ", " + literal() + ", " + std::to_string(below(1000)) + ");";
+            case 2:
+                return "INSERT INTO " + table() + gap() + select() + ";";
+            case 3:
+                return "DELETE * FROM " + table() + " WHERE " + conditions(1 + below(3)) + ";";
+            case 4:
+                return "TRANSFORM Sum(" + column() + ") AS Total" + gap() + "SELECT " + column() +
+                       gap() + "FROM " + table() + gap() + "GROUP BY " + column() + gap() +
+                       "PIVOT Format(OrderDate, 'yyyy');";
+            case 5:
+                return "PARAMETERS [Start] DateTime, [Who] Text;" + gap() + "SELECT " + columns(2) +
+                       " FROM " + table() + " WHERE OrderDate >= [Start] AND " + "c.Name = [Who];";
+            case 6:
+                return select() + gap() + "UNION " + select() + ";";
+            case 7:
+                return "SHAPE {" + select() + "} APPEND ({SELECT * FROM Orders} RELATE " +
+                       "CustomerID TO CustomerID) AS Orders";
+            default:
+                return select() + (chance(50) ? ";" : "");
+        }
+    }
+
+  private:
+    std::mt19937 rng_;
+};
+
+// The same shape at every size: a first part with a long IN list, an OR chain and big literals,
+// then many UNION parts of the same kind.
+std::string longText(std::size_t size, Pieces& pieces) {
+    std::string out = "SELECT CustomerID, Name, Region FROM Customers\r\nWHERE CustomerID IN (";
+    std::size_t part = 0;
+    while (out.size() < size) {
+        switch (part++ % 4) {
+            case 0:
+                for (int i = 0; i < 400; ++i) out += std::to_string(pieces.below(100000)) + ", ";
+                out += "0)";
+                break;
+            case 1:
+                for (int i = 0; i < 100; ++i) out += " OR " + pieces.condition();
+                break;
+            case 2:
+                out += " OR Notes = '";
+                for (const std::size_t end = out.size() + 8 * kKiB; out.size() < end;) {
+                    out += pieces.chance(5) ? "SELECT * FROM it; " : "lorem ipsum dolor ";
+                }
+                out += "'";
+                break;
+            default:
+                out += "\r\nUNION SELECT CustomerID, Name, Region FROM " + pieces.table() +
+                       " WHERE " + pieces.conditions(3) + " AND CustomerID IN (";
+        }
+    }
+    if (part % 4 == 0) out += "0)";
+    return out + "\r\nORDER BY Name;";
+}
+
+std::string repeated(std::string_view unit, std::size_t size) {
+    std::string out;
+    while (out.size() < size) out += unit;
+    return out;
+}
+
+}  // namespace
+
+std::size_t Workload::bytes() const {
+    std::size_t total = 0;
+    for (const std::string& t : texts) total += t.size();
+    return total;
+}
+
+Workload typicalCorpus(unsigned seed) {
+    Pieces pieces(seed);
+    Workload w{"typical corpus", WorkloadKind::Typical, {}};
+    while (w.texts.size() < 100) {
+        std::string s = pieces.statement();
+        if (s.size() >= 60 && s.size() <= 400) w.texts.push_back(std::move(s));
+    }
+    return w;
+}
+
+Workload longStatement(std::size_t size, unsigned seed) {
+    Pieces pieces(seed);
+    const std::string name =
+        size >= kMiB ? std::to_string(size / kMiB) + " MiB" : std::to_string(size / kKiB) + " KiB";
+    return {"long " + name, WorkloadKind::Long, {longText(size, pieces)}};
+}
+
+std::vector<Workload> adversarialTexts(std::size_t size) {
+    const std::size_t half = size / 2;
+    auto text = [](std::string name, std::string t) {
+        return Workload{std::move(name), WorkloadKind::Adversarial, {std::move(t)}};
+    };
+    return {
+        text("near-misses",
+             "SELECT " +
+                 repeated("lastupdate SELECTS x_from $where t.preference !union ORDERBY GROUP\tB "
+                          "unionized fromage\xC3\xA9WHERE PIVOTS, ",
+                          size) +
+                 " FROM t WHERE a = 1;"),
+        text("one keyword repeated", repeated("SELECT ", size) + "* FROM t;"),
+        text("full of ;", "SELECT " + repeated("a;", size) + " FROM t WHERE b = 1;"),
+        text("nested braces", "SHAPE {" + std::string(half, '{') + "SELECT * FROM t" +
+                                  std::string(half, '}') + "} APPEND x"),
+        text("unclosed quote",
+             "SELECT 'x FROM t WHERE " +
+                 repeated("a = 1 ORDER BY b UNION SELECT c FROM u WHERE d; ", size)),
+        text("whitespace runs", "SELECT" + repeated(" \t\r\n\v\f  ", half) + "* FROM t GROUP" +
+                                    repeated("  \t\n", half) + "BY a;"),
+        text("many quotes", "SELECT " +
+                                repeated("'a', \"b\", [c], 'it''s', [FROM], 'WHERE ', ", size) +
+                                "d FROM t;"),
+    };
+}
+
+}  // namespace tessary::bench

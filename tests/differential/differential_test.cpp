@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "composer_state.hpp"
+#include "reference/plain_tessary.hpp"
+#include "replay.hpp"
+#include "statement_generator.hpp"
+#include "tessary.hpp"
+
+namespace tessary::testing {
+namespace {
+
+using reference::PlainTessary;
+
+// Stop after a few diverging cases: one bug usually shows in most of them.
+constexpr int kReportedFailures = 5;
+
+// The failure message of an intake that throws std::invalid_argument, or nothing.
+template <typename Composer>
+std::optional<std::string> assign(Composer& c, std::string_view text) {
+    try {
+        c.SQLInputString(text);
+        return std::nullopt;
+    } catch (const std::invalid_argument& e) {
+        return std::string(e.what());
+    }
+}
+
+// One composer of each kind, driven by the same operations and compared after each one.
+class Pair {
+  public:
+    void step(std::string_view what, std::string_view text) {
+        log_ += std::string(what) + " " + literal(text) + "\n";
+    }
+
+    // Both throw or neither; then every observable must agree.
+    std::string assignBoth(std::string_view text) {
+        step("SQLInputString =", text);
+        const auto oursFailed = assign(ours_, text);
+        const auto plainFailed = assign(plain_, text);
+        if (oursFailed.has_value() != plainFailed.has_value()) {
+            return "the reference " +
+                   std::string(plainFailed ? "throws: " + *plainFailed
+                                           : std::string("does not throw")) +
+                   ", the composer " +
+                   (oursFailed ? "throws: " + *oursFailed : std::string("does not throw")) + "\n";
+        }
+        return compare();
+    }
+
+    std::string setTextBoth(Property p, std::string_view text) {
+        step(std::string(propertyName(p)) + " =", text);
+        writeText(ours_, p, text);
+        writeText(plain_, p, text);
+        return compare();
+    }
+
+    std::string setFlagBoth(Property p, Flag value) {
+        step(std::string(propertyName(p)) + " =", std::to_string(value));
+        writeFlag(ours_, p, value);
+        writeFlag(plain_, p, value);
+        return compare();
+    }
+
+    std::string output() const { return std::string(plain_.SQLOutputString()); }
+    const std::string& log() const { return log_; }
+
+  private:
+    std::string compare() const { return difference(stateOf(plain_), stateOf(ours_)); }
+
+    clsTessary ours_;
+    PlainTessary plain_;
+    std::string log_;
+};
+
+constexpr std::array<Property, 14> kTextProperties{
+    Property::SQLParameters, Property::SQLTransform, Property::SQLUpdate, Property::SQLInsertInto,
+    Property::SQLDelete,     Property::SQLSelect,    Property::SQLFrom,   Property::SQLPreference,
+    Property::SQLWhere,      Property::SQLGroupBy,   Property::SQLHaving, Property::SQLUnion,
+    Property::SQLOrderBy,    Property::SQLPivot};
+constexpr std::array<Property, 3> kFlagProperties{Property::SQLNoconsole, Property::SQLPlain,
+                                                  Property::SQLNoWait};
+constexpr std::array<Flag, 7> kFlagValues{0, -1, 1, 7, -32768, 32767, 0};
+
+TEST(Differential, FreshComposerAgreesOnGeneratedStatements) {
+    const SeedRange range = seedRange(12000);
+    int failures = 0;
+    for (std::uint64_t n = 0; n < range.cases && failures < kReportedFailures; ++n) {
+        const std::uint64_t seed = range.firstSeed + n;
+        StatementGenerator gen(seed);
+        Pair pair;
+        const std::string diff = pair.assignBoth(gen.statement());
+        if (!diff.empty()) {
+            ++failures;
+            ADD_FAILURE() << replayHint(seed) << "\n" << pair.log() << diff;
+        }
+    }
+}
+
+// A reused composer must not differ from a fresh one: assignments, clause edits, flags and
+// output overwrites, in any order.
+TEST(Differential, ReusedComposerAgreesAfterEveryOperation) {
+    const SeedRange range = seedRange(2000);
+    int failures = 0;
+    for (std::uint64_t n = 0; n < range.cases && failures < kReportedFailures; ++n) {
+        const std::uint64_t seed = range.firstSeed + n;
+        StatementGenerator gen(seed);
+        Pair pair;
+        std::string diff;
+        for (int op = 0; op < 12 && diff.empty(); ++op) {
+            const auto kind = gen.below(20);
+            if (kind < 9) {
+                diff = pair.assignBoth(gen.statement());
+            } else if (kind < 13) {
+                diff = pair.setTextBoth(kTextProperties[gen.below(kTextProperties.size())],
+                                        gen.clauseText());
+            } else if (kind < 16) {
+                diff = pair.setFlagBoth(kFlagProperties[gen.below(kFlagProperties.size())],
+                                        kFlagValues[gen.below(kFlagValues.size())]);
+            } else if (kind < 17) {
+                diff = pair.setTextBoth(Property::SQLOutputString,
+                                        gen.chance(50) ? gen.clauseText() : gen.statement());
+            } else {
+                diff = pair.assignBoth(pair.output());
+            }
+        }
+        if (!diff.empty()) {
+            ++failures;
+            ADD_FAILURE() << replayHint(seed) << "\n" << pair.log() << diff;
+        }
+    }
+}
+
+// The 16-bit composer, given each byte as one code unit, must split exactly as the UTF-8 one:
+// every unit above 0x7F is a name character in both.
+std::u16string widened(std::string_view bytes) {
+    std::u16string out;
+    for (const char c : bytes) out += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return out;
+}
+
+std::string narrowed(std::u16string_view units) {
+    std::string out;
+    for (const char16_t u : units) out += static_cast<char>(u);
+    return out;
+}
+
+TEST(Differential, Utf16ComposerAgreesOnWidenedStatements) {
+    const SeedRange range = seedRange(4000);
+    int failures = 0;
+    for (std::uint64_t n = 0; n < range.cases && failures < kReportedFailures; ++n) {
+        const std::uint64_t seed = range.firstSeed + n;
+        StatementGenerator gen(seed);
+        const std::string text = gen.statement();
+        PlainTessary plain;
+        clsTessaryUtf16 ours;
+        const bool plainFailed = assign(plain, text).has_value();
+        bool oursFailed = false;
+        try {
+            ours.SQLInputString(widened(text));
+        } catch (const std::invalid_argument&) {
+            oursFailed = true;
+        }
+        std::string diff;
+        if (plainFailed != oursFailed) diff = "only one of them throws\n";
+        for (int p = 1; p <= kPropertyCount && diff.empty(); ++p) {
+            const Property property = *propertyFromNumber(p);
+            const std::string expected = readProperty(plain, property);
+            const std::string actual = isFlagProperty(property)
+                                           ? std::to_string(getFlag(ours, property))
+                                           : narrowed(getText(ours, property));
+            if (expected != actual) {
+                diff = std::string(propertyName(property)) + ": expected " + literal(expected) +
+                       ", got " + literal(actual) + "\n";
+            }
+        }
+        if (!diff.empty()) {
+            ++failures;
+            ADD_FAILURE() << replayHint(seed) << "\nSQLInputString = " << literal(text) << "\n"
+                          << diff;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessary::testing

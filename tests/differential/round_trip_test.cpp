@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "composer_state.hpp"
+#include "reference/plain_tessary.hpp"
+#include "replay.hpp"
+#include "statement_generator.hpp"
+#include "tessary.hpp"
+
+namespace tessary::testing {
+namespace {
+
+// What a composer writes, it reads back: clauses set through the properties, composed, and the
+// output assigned to a fresh composer give the same clauses, flags and output again.
+template <typename Composer>
+class RoundTrip : public ::testing::Test {};
+
+using Composers = ::testing::Types<clsTessary, reference::PlainTessary>;
+TYPED_TEST_SUITE(RoundTrip, Composers);
+
+TYPED_TEST(RoundTrip, ComposedStatementReadsBackTheSame) {
+    const SeedRange range = seedRange(2000);
+    int failures = 0;
+    for (std::uint64_t n = 0; n < range.cases && failures < 5; ++n) {
+        const std::uint64_t seed = range.firstSeed + n;
+        StatementGenerator gen(seed);
+        TypeParam written;
+        std::string log;
+        for (int p = 2; p <= 18; ++p) {
+            const Property property = *propertyFromNumber(p);
+            if (isFlagProperty(property)) {
+                const bool on = gen.chance(20);
+                writeFlag(written, property, static_cast<std::int16_t>(on ? -1 : 0));
+                log += std::string(propertyName(property)) + (on ? " on\n" : " off\n");
+            } else if (gen.chance(40)) {
+                const std::string text = gen.safeClauseText();
+                writeText(written, property, text);
+                log += std::string(propertyName(property)) + " = " + literal(text) + "\n";
+            }
+        }
+        const std::string output(written.SQLOutputString());
+        TypeParam readBack;
+        readBack.SQLInputString(output);
+
+        ComposerState expected = stateOf(written);
+        ComposerState actual = stateOf(readBack);
+        // The input is the one thing that differs: it was never assigned on the first composer.
+        expected.properties[0] = actual.properties[0] = "";
+        const std::string diff = difference(expected, actual);
+        if (!diff.empty()) {
+            ++failures;
+            ADD_FAILURE() << replayHint(seed) << "\n"
+                          << log << "output " << literal(output) << "\n"
+                          << diff;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessary::testing

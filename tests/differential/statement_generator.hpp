@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tessary::testing {
+
+// Seeded source of statement texts that stress the scan: keywords in every case, followed by
+// every kind of whitespace or by none, glued to names, hidden in quotes and brackets, around
+// braces and inside SHAPE wrappers, with ";" and non-ASCII text sprinkled in. The same seed always
+// gives the same texts, so a failing case can be replayed from its seed.
+class StatementGenerator {
+  public:
+    explicit StatementGenerator(std::uint64_t seed) : rng_(seed) {}
+
+    // A whole statement, sometimes shaped, sometimes malformed.
+    std::string statement();
+    // Any text for a clause property, empty, padded or full of keywords included.
+    std::string clauseText();
+    // A clause text that composition writes back unchanged: non-empty, no padding spaces, no
+    // bare keyword or ";", and anything at all inside closed quotes and brackets.
+    std::string safeClauseText();
+
+    std::uint64_t below(std::uint64_t n) { return rng_() % n; }
+    bool chance(std::uint64_t percent) { return below(100) < percent; }
+    std::string_view pick(std::span<const std::string_view> from) {
+        return from[static_cast<std::size_t>(below(from.size()))];
+    }
+
+  private:
+    std::string keyword();
+    std::string spelled(std::string_view word);
+    std::string whitespace();
+    std::string name();
+    std::string quotedText(bool closed);
+    std::string fragment();
+    std::string body();
+    std::string plainStatement();
+    std::string shaped();
+
+    std::mt19937_64 rng_;
+};
+
+}  // namespace tessary::testing
