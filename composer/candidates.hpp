@@ -78,14 +78,13 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, CandidateKin
     __m128i runShift[13];
     __m128i runEnd[13];
     int runs = 0;
-    for (int letter = 0; letter < 26; ++letter) {
-        if ((kinds.letters >> letter & 1u) == 0) continue;
-        int last = letter;
-        while (last + 1 < 26 && (kinds.letters >> (last + 1) & 1u) != 0) ++last;
-        runShift[runs] = splat(0x80 - ('a' + letter));
-        runEnd[runs] = splat(-128 + (last - letter + 1));
+    for (std::uint32_t rest = kinds.letters & 0x3FFFFFFu; rest != 0;) {
+        const int first = std::countr_zero(rest);
+        const int length = std::countr_one(rest >> first);
+        runShift[runs] = splat(0x80 - ('a' + first));
+        runEnd[runs] = splat(-128 + length);
         ++runs;
-        letter = last;
+        rest &= ~(((1u << length) - 1) << first);
     }
     const __m128i caseBit = splat(0x20);
     const __m128i letterShift = splat(0x80 - 'a');

@@ -46,7 +46,7 @@ void BasicTessary<CodeUnit>::SplitStatement() {
         const KeywordRow& keyword = keywordRow(row);
         if (keyword.kind == ClauseKind::Flag) {
             entry.assignValue(split.foundOf(row) ? keyword.flagWord : std::string_view());
-        } else {
+        } else if (!split.textOf(row).empty() || !entry.Value().empty()) {
             entry.assignValue(split.textOf(row));
         }
     }
@@ -59,8 +59,8 @@ void BasicTessary<CodeUnit>::ReadBackClauses() {
         const auto& value = clauseList_.at(row).Value();
         if (keywordRow(row).kind == ClauseKind::Flag) {
             flagField(row) = value.empty() ? kFalse : kTrue;
-        } else {
-            textField(row).assign(value);
+        } else if (String& field = textField(row); !value.empty() || !field.empty()) {
+            field.assign(value);
         }
     }
     ComposeStatement();

@@ -7,59 +7,20 @@
 
 #include "candidates.hpp"
 #include "code_units.hpp"
+#include "keyword_match.hpp"
 #include "text.hpp"
 
 namespace tessary {
 namespace {
-
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-// Rows whose keyword starts with a given upper-case letter, as a bit set over rows 1-17.
-constexpr std::array<std::uint32_t, 26> makeRowsByInitial() {
-    std::array<std::uint32_t, 26> rows{};
-    for (const KeywordRow& row : kKeywordTable) {
-        if (row.kind != ClauseKind::Terminator) rows[row.key[0] - 'A'] |= 1u << row.index;
-    }
-    return rows;
-}
-constexpr std::array<std::uint32_t, 26> kRowsByInitial = makeRowsByInitial();
-
-constexpr std::uint32_t initialOf(std::int32_t row) {
-    return 1u << (keywordRow(row).key[0] - 'A');
-}
-
-// The first three letters of every keyword, each folded to five bits, as a set of 2^15 bits:
-// one look-up turns away most words that start with a keyword's initial but are no keyword.
-constexpr unsigned prefixIndex(unsigned a, unsigned b, unsigned c) {
-    return (a & 0x1F) << 10 | (b & 0x1F) << 5 | (c & 0x1F);
-}
-constexpr std::array<std::uint64_t, 512> makeKeywordPrefixes() {
-    std::array<std::uint64_t, 512> set{};
-    for (const KeywordRow& row : kKeywordTable) {
-        if (row.kind == ClauseKind::Terminator) continue;
-        const unsigned i =
-            prefixIndex(static_cast<unsigned>(row.key[0]), static_cast<unsigned>(row.key[1]),
-                        static_cast<unsigned>(row.key[2]));
-        set[i >> 6] |= std::uint64_t{1} << (i & 63);
-    }
-    return set;
-}
-constexpr std::array<std::uint64_t, 512> kKeywordPrefixes = makeKeywordPrefixes();
-
-constexpr std::uint32_t allInitials() {
-    std::uint32_t letters = 0;
-    for (std::int32_t row = 1; row < kTerminatorIndex; ++row) letters |= initialOf(row);
-    return letters;
-}
 
 // Where one keyword occurs: its first few starts, its last one and how often it occurs. The
 // walk asks each keyword once for its first start at or after some position; in most
 // statements the answer is among the first few and no second pass over the text is needed.
 struct Occurrences {
     static constexpr int kKept = 4;
-    std::array<std::size_t, kKept> first{};
-    std::size_t last = kNone;
     std::size_t count = 0;
+    std::size_t last;
+    std::array<std::size_t, kKept> first;
 
     void add(std::size_t p) {
         if (count < kKept) first[count] = p;
@@ -76,12 +37,12 @@ class Scanner {
     using View = std::basic_string_view<CodeUnit>;
 
     explicit Scanner(View s) : s_(s), n_(s.size()) {
-        forEachCandidate(s_, 0, {allInitials(), true}, [&](std::size_t p) {
+        forEachCandidate(s_, 0, {kAllInitials, true}, [&](std::size_t p) {
             if (s_[p] == CodeUnit(';')) {
                 at(kTerminatorIndex).add(p);
                 return false;
             }
-            if (!mayStartKeyword(p)) return false;
+            if (!mayStartKeyword(s_, p)) return false;
             for (std::uint32_t rows = kRowsByInitial[text::upper(s_[p]) - 'A']; rows != 0;
                  rows &= rows - 1) {
                 const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
@@ -113,34 +74,11 @@ class Scanner {
             s_, start, kinds, [&](std::size_t p) { return p >= from && matchLength(p, row) != 0; });
     }
 
-    // Length of keyword `row` matched at `p`, whitespace included; 0 when it does not match.
     std::size_t matchLength(std::size_t p, std::int32_t row) const {
-        const std::string_view key = keywordRow(row).key;
-        if (row == kTerminatorIndex) return s_[p] == CodeUnit(';') ? 1 : 0;
-        if (p > 0 && text::isNameChar(s_[p - 1])) return 0;
-        std::size_t i = p;
-        for (std::size_t k = 0; k < key.size(); ++k) {
-            if (key[k] == ' ') {
-                if (i >= n_ || !text::isWhitespace(s_[i])) return 0;
-                ++i;
-                const bool inner = k + 1 < key.size();
-                while (inner && i < n_ && text::isWhitespace(s_[i])) ++i;
-            } else {
-                if (i >= n_ || text::upper(s_[i]) != static_cast<unsigned>(key[k])) return 0;
-                ++i;
-            }
-        }
-        return i - p;
+        return matchKeyword(s_, p, row);
     }
 
   private:
-    bool mayStartKeyword(std::size_t p) const {
-        if (p + 2 >= n_) return true;
-        const unsigned i =
-            prefixIndex(text::unit(s_[p]), text::unit(s_[p + 1]), text::unit(s_[p + 2]));
-        return (kKeywordPrefixes[i >> 6] >> (i & 63) & 1u) != 0;
-    }
-
     Occurrences& at(std::int32_t row) { return occurrences_[static_cast<std::size_t>(row - 1)]; }
     const Occurrences& at(std::int32_t row) const {
         return occurrences_[static_cast<std::size_t>(row - 1)];
@@ -148,7 +86,7 @@ class Scanner {
 
     View s_;
     std::size_t n_;
-    std::array<Occurrences, kClauseCount> occurrences_{};
+    std::array<Occurrences, kClauseCount> occurrences_;
 };
 
 // Spaces trimmed, then one final ";" dropped.
