@@ -41,31 +41,40 @@ bool startsWordWith(std::basic_string_view<CodeUnit> s, std::size_t p, std::uint
     return letter < 26 && (letters >> letter & 1u) != 0 && (p == 0 || !text::isNameChar(s[p - 1]));
 }
 
-// Calls `visit(p)` for each candidate at or after `start`, in order, until it returns true;
+// What a candidate walk reports. `word(p)` for a word start; `terminators(base, bits)` for the
+// terminators at base + each set bit (a run of them at once where the text allows). Each
+// returns kContinue, or the position at which the walk stops.
+inline constexpr std::size_t kContinue = static_cast<std::size_t>(-1);
+
+// Calls `visitor` for each candidate at or after `start`, in order, until it asks to stop;
 // returns where it stopped, or the text's size. `start` must lie outside quoted text. A doubled
 // quote closes and reopens the literal, which keeps it inside; an unclosed quote runs to the end.
-template <typename CodeUnit, typename Visit>
+template <typename CodeUnit, typename Visitor>
 std::size_t forEachCandidate(std::basic_string_view<CodeUnit> s, std::size_t start,
-                             CandidateKinds kinds, Visit&& visit) {
+                             CandidateKinds kinds, Visitor& visitor) {
     CodeUnit close = 0;
     for (std::size_t p = start; p < s.size(); ++p) {
         const CodeUnit c = s[p];
+        std::size_t stop = kContinue;
         if (close != 0) {
             if (c == close) close = 0;
         } else if (const CodeUnit closer = closingQuote(c); closer != 0) {
             close = closer;
-        } else if (c == CodeUnit(';') ? kinds.terminators : startsWordWith(s, p, kinds.letters)) {
-            if (visit(p)) return p;
+        } else if (c == CodeUnit(';')) {
+            if (kinds.terminators) stop = visitor.terminators(p, 1u);
+        } else if (startsWordWith(s, p, kinds.letters)) {
+            stop = visitor.word(p);
         }
+        if (stop != kContinue) return stop;
     }
     return s.size();
 }
 
 #if defined(__SSE2__)
 // Sixteen bytes at a time: a few masks per block, then a walk over the bits that matter.
-template <typename Visit>
+template <typename Visitor>
 std::size_t forEachCandidate(std::string_view s, std::size_t start, CandidateKinds kinds,
-                             Visit&& visit) {
+                             Visitor& visitor) {
     const auto splat = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
     const auto bits = [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); };
     // SSE2 compares signed bytes only, so a range test first moves the range to -128.
@@ -142,9 +151,22 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, CandidateKin
             }
         }
         events &= valid & (0xFFFFu << from);
+        const unsigned terminators =
+            kinds.terminators ? events & bits(_mm_cmpeq_epi8(v, semicolon)) : 0u;
 
         while (events != 0) {
             const unsigned bit = static_cast<unsigned>(std::countr_zero(events));
+            if (terminators >> bit & 1u) {
+                // Every terminator up to the next other candidate, in one report.
+                const unsigned others = events & ~terminators;
+                const unsigned run =
+                    events & terminators & (others != 0 ? (others & -others) - 1 : ~0u);
+                if (const std::size_t stop = visitor.terminators(p, run); stop != kContinue) {
+                    return stop;
+                }
+                events &= ~run;
+                continue;
+            }
             events &= events - 1;
             const char c = s[p + bit];
             if (const char closer = closingQuote(c); closer != 0) {
@@ -155,8 +177,8 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, CandidateKin
                     break;
                 }
                 events &= 0xFFFFu << (std::countr_zero(closers) + 1);
-            } else if (visit(p + bit)) {
-                return p + bit;
+            } else if (const std::size_t stop = visitor.word(p + bit); stop != kContinue) {
+                return stop;
             }
         }
         p += 16;

@@ -56,11 +56,8 @@ void BasicTessary<CodeUnit>::SplitStatement() {
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::ReadBackClauses() {
     for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
-        const auto& value = clauseList_.at(row).Value();
         if (keywordRow(row).kind == ClauseKind::Flag) {
-            flagField(row) = value.empty() ? kFalse : kTrue;
-        } else if (String& field = textField(row); !value.empty() || !field.empty()) {
-            field.assign(value);
+            flagField(row) = clauseList_.at(row).Value().empty() ? kFalse : kTrue;
         }
     }
     ComposeStatement();
@@ -75,9 +72,9 @@ template <typename CodeUnit>
 const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLSelect() const {
     static constexpr CodeUnit kDistinct[] = {'D', 'I', 'S', 'T', 'I', 'N', 'C', 'T', ' '};
     const View word(kDistinct, std::size(kDistinct));
-    const View field(select_);
+    const View field(clauseText(6));
     std::size_t at = field.find(word);
-    if (at == View::npos) return select_;
+    if (at == View::npos) return clauseText(6);
     selectView_.clear();
     std::size_t from = 0;
     for (; at != View::npos; at = field.find(word, from)) {
@@ -96,8 +93,7 @@ const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLOutput
 }
 
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::setText(std::int32_t entry, String& field, View text) {
-    field.assign(text);
+void BasicTessary<CodeUnit>::setText(std::int32_t entry, View text) {
     clauseList_.at(entry).assignValue(text);
     ComposeStatement();
 }
@@ -108,40 +104,6 @@ void BasicTessary<CodeUnit>::setFlag(std::int32_t entry, Flag& field, Flag value
     clauseList_.at(entry).assignValue(value != kFalse ? keywordRow(entry).flagWord
                                                       : std::string_view());
     ComposeStatement();
-}
-
-template <typename CodeUnit>
-typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::textField(std::int32_t entry) {
-    switch (entry) {
-        case 1:
-            return parameters_;
-        case 2:
-            return transform_;
-        case 3:
-            return update_;
-        case 4:
-            return insertInto_;
-        case 5:
-            return delete_;
-        case 6:
-            return select_;
-        case 7:
-            return from_;
-        case 8:
-            return preference_;
-        case 12:
-            return where_;
-        case 13:
-            return groupBy_;
-        case 14:
-            return having_;
-        case 15:
-            return union_;
-        case 16:
-            return orderBy_;
-        default:
-            return pivot_;
-    }
 }
 
 template <typename CodeUnit>

@@ -34,23 +34,23 @@ class BasicTessary {
     const String& SQLInputString() const { return input_; }
     void SQLInputString(View New_SQLInputString);
 
-    const String& SQLParameters() const { return parameters_; }
-    void SQLParameters(View New_SQLParameters) { setText(1, parameters_, New_SQLParameters); }
-    const String& SQLTransform() const { return transform_; }
-    void SQLTransform(View New_SQLTransform) { setText(2, transform_, New_SQLTransform); }
-    const String& SQLUpdate() const { return update_; }
-    void SQLUpdate(View New_SQLUpdate) { setText(3, update_, New_SQLUpdate); }
-    const String& SQLInsertInto() const { return insertInto_; }
-    void SQLInsertInto(View New_SQLInsertInto) { setText(4, insertInto_, New_SQLInsertInto); }
-    const String& SQLDelete() const { return delete_; }
-    void SQLDelete(View New_SQLDelete) { setText(5, delete_, New_SQLDelete); }
+    const String& SQLParameters() const { return clauseText(1); }
+    void SQLParameters(View New_SQLParameters) { setText(1, New_SQLParameters); }
+    const String& SQLTransform() const { return clauseText(2); }
+    void SQLTransform(View New_SQLTransform) { setText(2, New_SQLTransform); }
+    const String& SQLUpdate() const { return clauseText(3); }
+    void SQLUpdate(View New_SQLUpdate) { setText(3, New_SQLUpdate); }
+    const String& SQLInsertInto() const { return clauseText(4); }
+    void SQLInsertInto(View New_SQLInsertInto) { setText(4, New_SQLInsertInto); }
+    const String& SQLDelete() const { return clauseText(5); }
+    void SQLDelete(View New_SQLDelete) { setText(5, New_SQLDelete); }
     // The select list with every upper-case "DISTINCT " hidden; the statement keeps the word.
     const String& SQLSelect() const;
-    void SQLSelect(View New_SQLSelect) { setText(6, select_, New_SQLSelect); }
-    const String& SQLFrom() const { return from_; }
-    void SQLFrom(View New_SQLFrom) { setText(7, from_, New_SQLFrom); }
-    const String& SQLPreference() const { return preference_; }
-    void SQLPreference(View New_SQLPreference) { setText(8, preference_, New_SQLPreference); }
+    void SQLSelect(View New_SQLSelect) { setText(6, New_SQLSelect); }
+    const String& SQLFrom() const { return clauseText(7); }
+    void SQLFrom(View New_SQLFrom) { setText(7, New_SQLFrom); }
+    const String& SQLPreference() const { return clauseText(8); }
+    void SQLPreference(View New_SQLPreference) { setText(8, New_SQLPreference); }
 
     Flag SQLNoconsole() const { return noconsole_; }
     void SQLNoconsole(Flag New_SQLNoconsole) { setFlag(9, noconsole_, New_SQLNoconsole); }
@@ -59,18 +59,18 @@ class BasicTessary {
     Flag SQLNoWait() const { return noWait_; }
     void SQLNoWait(Flag New_SQLNoWait) { setFlag(11, noWait_, New_SQLNoWait); }
 
-    const String& SQLWhere() const { return where_; }
-    void SQLWhere(View New_SQLWhere) { setText(12, where_, New_SQLWhere); }
-    const String& SQLGroupBy() const { return groupBy_; }
-    void SQLGroupBy(View New_SQLGroupBy) { setText(13, groupBy_, New_SQLGroupBy); }
-    const String& SQLHaving() const { return having_; }
-    void SQLHaving(View New_SQLHaving) { setText(14, having_, New_SQLHaving); }
-    const String& SQLUnion() const { return union_; }
-    void SQLUnion(View New_SQLUnion) { setText(15, union_, New_SQLUnion); }
-    const String& SQLOrderBy() const { return orderBy_; }
-    void SQLOrderBy(View New_SQLOrderBy) { setText(16, orderBy_, New_SQLOrderBy); }
-    const String& SQLPivot() const { return pivot_; }
-    void SQLPivot(View New_SQLPivot) { setText(17, pivot_, New_SQLPivot); }
+    const String& SQLWhere() const { return clauseText(12); }
+    void SQLWhere(View New_SQLWhere) { setText(12, New_SQLWhere); }
+    const String& SQLGroupBy() const { return clauseText(13); }
+    void SQLGroupBy(View New_SQLGroupBy) { setText(13, New_SQLGroupBy); }
+    const String& SQLHaving() const { return clauseText(14); }
+    void SQLHaving(View New_SQLHaving) { setText(14, New_SQLHaving); }
+    const String& SQLUnion() const { return clauseText(15); }
+    void SQLUnion(View New_SQLUnion) { setText(15, New_SQLUnion); }
+    const String& SQLOrderBy() const { return clauseText(16); }
+    void SQLOrderBy(View New_SQLOrderBy) { setText(16, New_SQLOrderBy); }
+    const String& SQLPivot() const { return clauseText(17); }
+    void SQLPivot(View New_SQLPivot) { setText(17, New_SQLPivot); }
 
     // Statement out: the composed text in its final form, always ending in ";".
     const String& SQLOutputString() const;
@@ -88,16 +88,15 @@ class BasicTessary {
     void ReadBackClauses();
     void ComposeStatement();
 
-    void setText(std::int32_t entry, String& field, View text);
+    void setText(std::int32_t entry, View text);
     void setFlag(std::int32_t entry, Flag& field, Flag value);
-    String& textField(std::int32_t entry);
+    // A text clause is held once, as its entry's value, which is the clause property's field.
+    const String& clauseText(std::int32_t entry) const { return clauseList_.at(entry).Value(); }
     Flag& flagField(std::int32_t entry);
 
     BasicSQLParams<CodeUnit> clauseList_;
     String input_;
-    String parameters_, transform_, update_, insertInto_, delete_, select_, from_, preference_;
     Flag noconsole_ = kFalse, plain_ = kFalse, noWait_ = kFalse;
-    String where_, groupBy_, having_, union_, orderBy_, pivot_;
     String composed_;
     Flag shapeWrapped_ = kFalse;
     String shapeTail_;

@@ -140,7 +140,7 @@ template <typename CodeUnit>
     if (i >= s.size() || !text::isWhitespace(s[i])) return 0;
     ++i;
     if (shape.second.letters.empty()) return i - p;
-    while (i < s.size() && text::isWhitespace(s[i])) ++i;
+    i = text::skipWhitespace(s, i);
     if (!matchesWord(s, i, shape.second)) return 0;
     i += shape.second.letters.size();
     if (i >= s.size() || !text::isWhitespace(s[i])) return 0;

@@ -27,6 +27,17 @@ struct Occurrences {
         last = p;
         ++count;
     }
+
+    // The occurrences at base + each set bit.
+    void addAll(std::size_t base, unsigned bits) {
+        for (; bits != 0 && count < kKept; bits &= bits - 1) {
+            add(base + static_cast<std::size_t>(std::countr_zero(bits)));
+        }
+        if (bits != 0) {
+            last = base + static_cast<std::size_t>(31 - std::countl_zero(bits));
+            count += static_cast<std::size_t>(std::popcount(bits));
+        }
+    }
 };
 
 // The keyword search over one statement. Quote state is tracked from the start of the text:
@@ -37,19 +48,24 @@ class Scanner {
     using View = std::basic_string_view<CodeUnit>;
 
     explicit Scanner(View s) : s_(s), n_(s.size()) {
-        forEachCandidate(s_, 0, {kAllInitials, true}, [&](std::size_t p) {
-            if (s_[p] == CodeUnit(';')) {
-                at(kTerminatorIndex).add(p);
-                return false;
+        struct Record {
+            Scanner& scanner;
+            std::size_t word(std::size_t p) {
+                const View s = scanner.s_;
+                if (!mayStartKeyword(s, p)) return kContinue;
+                for (std::uint32_t rows = kRowsByInitial[text::upper(s[p]) - 'A']; rows != 0;
+                     rows &= rows - 1) {
+                    const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
+                    if (matchKeyword(s, p, row) != 0) scanner.at(row).add(p);
+                }
+                return kContinue;
             }
-            if (!mayStartKeyword(s_, p)) return false;
-            for (std::uint32_t rows = kRowsByInitial[text::upper(s_[p]) - 'A']; rows != 0;
-                 rows &= rows - 1) {
-                const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
-                if (matchLength(p, row) != 0) at(row).add(p);
+            std::size_t terminators(std::size_t base, unsigned bits) {
+                scanner.at(kTerminatorIndex).addAll(base, bits);
+                return kContinue;
             }
-            return false;
-        });
+        } record{*this};
+        forEachCandidate(s_, 0, {kAllInitials, true}, record);
     }
 
     bool occursFrom(std::int32_t row, std::size_t from) const {
@@ -68,10 +84,21 @@ class Scanner {
         // Past the kept starts: a keyword start lies outside quotes, and so does the position
         // after its first letter.
         start = std::max(start, o.first[kept - 1] + 1);
+        struct Search {
+            View s;
+            std::size_t from;
+            std::int32_t row;
+            std::size_t word(std::size_t p) const {
+                return p >= from && matchKeyword(s, p, row) != 0 ? p : kContinue;
+            }
+            std::size_t terminators(std::size_t base, unsigned bits) const {
+                if (from > base) bits = from - base < 32 ? bits & (~0u << (from - base)) : 0u;
+                return bits != 0 ? base + static_cast<std::size_t>(std::countr_zero(bits))
+                                 : kContinue;
+            }
+        } search{s_, from, row};
         const bool terminator = row == kTerminatorIndex;
-        const CandidateKinds kinds{terminator ? 0 : initialOf(row), terminator};
-        return forEachCandidate(
-            s_, start, kinds, [&](std::size_t p) { return p >= from && matchLength(p, row) != 0; });
+        return forEachCandidate(s_, start, {terminator ? 0 : initialOf(row), terminator}, search);
     }
 
     std::size_t matchLength(std::size_t p, std::int32_t row) const {
