@@ -98,10 +98,16 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, CandidateKin
     const __m128i caseBit = splat(0x20);
     const __m128i letterShift = splat(0x80 - 'a');
     const __m128i letterEnd = splat(-128 + 26);
+    const __m128i digitShift = splat(0x80 - '0');
+    const __m128i digitEnd = splat(-128 + 10);
+    const __m128i underscore = splat('_');
+    const __m128i dollar = splat('$');
+    const __m128i dot = splat('.');
+    const __m128i bang = splat('!');
     const __m128i single = splat('\'');
     const __m128i dbl = splat('"');
     const __m128i bracket = splat('[');
-    const __m128i semicolon = splat(kinds.terminators ? ';' : '\'');
+    const __m128i semicolon = splat(';');
 
     const std::size_t n = s.size();
     char close = 0;
@@ -134,25 +140,31 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, CandidateKin
             close = 0;
         }
 
-        unsigned events = bits(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, single), _mm_cmpeq_epi8(v, dbl)),
-                         _mm_or_si128(_mm_cmpeq_epi8(v, bracket), _mm_cmpeq_epi8(v, semicolon))));
+        const unsigned quotes =
+            bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, single), _mm_cmpeq_epi8(v, dbl)),
+                              _mm_cmpeq_epi8(v, bracket)));
+        const unsigned terminators = kinds.terminators ? bits(_mm_cmpeq_epi8(v, semicolon)) : 0u;
+        unsigned events = quotes | terminators;
         if (runs != 0) {
             const __m128i lower = _mm_or_si128(v, caseBit);
             __m128i m = inRange(lower, runShift[0], runEnd[0]);
             for (int i = 1; i < runs; ++i)
                 m = _mm_or_si128(m, inRange(lower, runShift[i], runEnd[i]));
             if (unsigned initials = bits(m); initials != 0) {
-                // A letter before an initial means no word starts there. Other name characters
-                // are left to the exact test of the visitor.
-                const unsigned letters = bits(inRange(lower, letterShift, letterEnd));
+                // A name character before an initial means no word starts there.
+                const __m128i name =
+                    _mm_or_si128(_mm_or_si128(inRange(lower, letterShift, letterEnd),
+                                              inRange(v, digitShift, digitEnd)),
+                                 _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()),
+                                                           _mm_cmpeq_epi8(v, underscore)),
+                                              _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, dollar),
+                                                                        _mm_cmpeq_epi8(v, dot)),
+                                                           _mm_cmpeq_epi8(v, bang))));
                 const unsigned before = p > 0 && text::isNameChar(s[p - 1]) ? 1u : 0u;
-                events |= initials & ~(letters << 1 | before);
+                events |= initials & ~(bits(name) << 1 | before);
             }
         }
         events &= valid & (0xFFFFu << from);
-        const unsigned terminators =
-            kinds.terminators ? events & bits(_mm_cmpeq_epi8(v, semicolon)) : 0u;
 
         while (events != 0) {
             const unsigned bit = static_cast<unsigned>(std::countr_zero(events));
@@ -168,8 +180,8 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, CandidateKin
                 continue;
             }
             events &= events - 1;
-            const char c = s[p + bit];
-            if (const char closer = closingQuote(c); closer != 0) {
+            if (quotes >> bit & 1u) {
+                const char closer = closingQuote(s[p + bit]);
                 const unsigned closers =
                     bits(_mm_cmpeq_epi8(v, splat(closer))) & valid & (0xFFFFu << (bit + 1));
                 if (closers == 0) {

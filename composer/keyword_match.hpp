@@ -112,11 +112,13 @@ template <typename CodeUnit>
     if constexpr (std::is_same_v<CodeUnit, char>) {
         if (i + (size < 8 ? 8 : size) <= s.size()) {
             constexpr std::uint64_t kCase = 0x2020202020202020u;
-            std::uint64_t head, tail;
+            std::uint64_t head;
             std::memcpy(&head, s.data() + i, 8);
-            std::memcpy(&tail, s.data() + i + size - (size < 8 ? size : 8), 8);
-            return ((head | kCase) & word.headMask) == word.head &&
-                   ((tail | kCase) & word.tailMask) == word.tail;
+            if (((head | kCase) & word.headMask) != word.head) return false;
+            if (size <= 8) return true;
+            std::uint64_t tail;
+            std::memcpy(&tail, s.data() + i + size - 8, 8);
+            return ((tail | kCase) & word.tailMask) == word.tail;
         }
     }
     if (i + size > s.size()) return false;

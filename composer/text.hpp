@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <string_view>
@@ -47,11 +48,21 @@ std::size_t skipWhitespace(std::basic_string_view<CodeUnit> s, std::size_t i) {
     return i;
 }
 
+constexpr std::array<bool, 128> makeNameChars() {
+    std::array<bool, 128> name{};
+    for (unsigned u = 0; u < 128; ++u) {
+        name[u] = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                  u == '_' || u == '$' || u == '.' || u == '!';
+    }
+    return name;
+}
+inline constexpr std::array<bool, 128> kNameChars = makeNameChars();
+
+// Letters, digits, "_", "$", ".", "!", and every unit of a non-ASCII character.
 template <typename CodeUnit>
 constexpr bool isNameChar(CodeUnit c) {
     const unsigned u = unit(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-           u == '$' || u == '.' || u == '!' || u >= 0x80;
+    return u >= 0x80 || kNameChars[u];
 }
 
 // Upper-casing for the search maps a-z only; every other unit stays as it is.

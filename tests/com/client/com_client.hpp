@@ -1,0 +1,147 @@
+#pragma once
+
+#include <oleauto.h>
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "tessary.h"
+
+using Microsoft::WRL::ComPtr;
+
+// One single-threaded apartment for the lifetime of the object.
+class Apartment {
+  public:
+    Apartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~Apartment() {
+        if (SUCCEEDED(result_)) CoUninitialize();
+    }
+    Apartment(const Apartment&) = delete;
+    Apartment& operator=(const Apartment&) = delete;
+    HRESULT result() const { return result_; }
+
+  private:
+    HRESULT result_;
+};
+
+// Owns one BSTR; allocated with its length, so embedded NULs and lone surrogates stay.
+class Bstr {
+  public:
+    Bstr() = default;
+    explicit Bstr(std::wstring_view text)
+        : text_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+    ~Bstr() { SysFreeString(text_); }
+    Bstr(Bstr&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
+    Bstr& operator=(Bstr&& other) noexcept {
+        std::swap(text_, other.text_);
+        return *this;
+    }
+
+    BSTR get() const { return text_; }
+    // For an out-parameter: frees what was held first.
+    BSTR* out() {
+        SysFreeString(std::exchange(text_, nullptr));
+        return &text_;
+    }
+    std::wstring_view view() const { return {text_, SysStringLen(text_)}; }
+
+  private:
+    BSTR text_ = nullptr;
+};
+
+// Owns a VARIANT and clears it on destruction.
+class Variant {
+  public:
+    Variant() { VariantInit(&value_); }
+    ~Variant() { VariantClear(&value_); }
+    Variant(const Variant&) = delete;
+    Variant& operator=(const Variant&) = delete;
+    VARIANT* get() { return &value_; }
+    const VARIANT& operator*() const { return value_; }
+
+  private:
+    VARIANT value_;
+};
+
+inline HRESULT CreateComposer(ComPtr<_clsTessary>& composer) {
+    CLSID clsid;
+    const HRESULT found = CLSIDFromProgID(L"Tessary.clsTessary", &clsid);
+    if (FAILED(found)) return found;
+    return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID__clsTessary, &composer);
+}
+
+// The object's reference count as its own AddRef and Release report it.
+inline ULONG RefCount(IUnknown* object) {
+    object->AddRef();
+    return object->Release();
+}
+
+// Exports of the DLL as COM loaded it into this process.
+template <typename Function>
+Function Export(const char* name) {
+    const HMODULE module = GetModuleHandleW(L"tessary.dll");
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+inline HRESULT CanUnloadNow() {
+    const auto canUnload = Export<HRESULT(STDAPICALLTYPE*)()>("DllCanUnloadNow");
+    return canUnload ? canUnload() : E_UNEXPECTED;
+}
+
+inline std::wstring LoadedDllPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    const DWORD size = GetModuleFileNameW(GetModuleHandleW(L"tessary.dll"), path.data(),
+                                          static_cast<DWORD>(path.size()));
+    path.resize(size);
+    return path;
+}
+
+// Getter and setter slots of one property of the interface, for table-driven checks.
+struct TextSlots {
+    const char* name;
+    HRESULT (STDMETHODCALLTYPE _clsTessary::*get)(BSTR*);
+    HRESULT (STDMETHODCALLTYPE _clsTessary::*put)(BSTR);
+};
+
+struct FlagSlots {
+    const char* name;
+    HRESULT (STDMETHODCALLTYPE _clsTessary::*get)(VARIANT_BOOL*);
+    HRESULT (STDMETHODCALLTYPE _clsTessary::*put)(VARIANT_BOOL);
+};
+
+#define TESSARY_TEXT_SLOTS(property)                                          \
+    TextSlots {                                                               \
+#property, &_clsTessary::get_##property, &_clsTessary::put_##property \
+    }
+#define TESSARY_FLAG_SLOTS(property)                                          \
+    FlagSlots {                                                               \
+#property, &_clsTessary::get_##property, &_clsTessary::put_##property \
+    }
+
+inline constexpr TextSlots kTextSlots[] = {
+    TESSARY_TEXT_SLOTS(SQLInputString), TESSARY_TEXT_SLOTS(SQLParameters),
+    TESSARY_TEXT_SLOTS(SQLTransform),   TESSARY_TEXT_SLOTS(SQLUpdate),
+    TESSARY_TEXT_SLOTS(SQLInsertInto),  TESSARY_TEXT_SLOTS(SQLDelete),
+    TESSARY_TEXT_SLOTS(SQLSelect),      TESSARY_TEXT_SLOTS(SQLFrom),
+    TESSARY_TEXT_SLOTS(SQLPreference),  TESSARY_TEXT_SLOTS(SQLWhere),
+    TESSARY_TEXT_SLOTS(SQLGroupBy),     TESSARY_TEXT_SLOTS(SQLHaving),
+    TESSARY_TEXT_SLOTS(SQLUnion),       TESSARY_TEXT_SLOTS(SQLOrderBy),
+    TESSARY_TEXT_SLOTS(SQLPivot),       TESSARY_TEXT_SLOTS(SQLOutputString),
+};
+
+inline constexpr FlagSlots kFlagSlots[] = {
+    TESSARY_FLAG_SLOTS(SQLNoconsole),
+    TESSARY_FLAG_SLOTS(SQLPlain),
+    TESSARY_FLAG_SLOTS(SQLNoWait),
+};
+
+inline std::wstring Read(_clsTessary* composer,
+                         HRESULT (STDMETHODCALLTYPE _clsTessary::*get)(BSTR*)) {
+    Bstr text;
+    (composer->*get)(text.out());
+    return std::wstring(text.view());
+}
