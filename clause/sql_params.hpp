@@ -39,6 +39,12 @@ class BasicSQLParams {
 
     std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
 
+    // Room for `count` entries, so that filling a list of known size allocates its storage once.
+    void reserve(std::size_t count) {
+        entries_.reserve(count);
+        lookupKeys_.reserve(count);
+    }
+
     void Remove(std::int32_t vntIndexKey) { erase(position(vntIndexKey)); }
     void Remove(View vntIndexKey) { erase(keyed(vntIndexKey)); }
 

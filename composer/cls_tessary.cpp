@@ -15,6 +15,7 @@ BasicTessary<CodeUnit>::BasicTessary() {
 
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::InitClauseTable() {
+    clauseList_.reserve(kKeywordTable.size());
     for (const KeywordRow& row : kKeywordTable) {
         clauseList_.Add(String(row.key.begin(), row.key.end()), row.index, String());
     }
