@@ -46,7 +46,9 @@ void BasicTessary<CodeUnit>::SplitStatement() {
         auto& entry = clauseList_.at(row);
         const KeywordRow& keyword = keywordRow(row);
         if (keyword.kind == ClauseKind::Flag) {
-            entry.assignValue(split.foundOf(row) ? keyword.flagWord : std::string_view());
+            if (split.foundOf(row) || !entry.Value().empty()) {
+                entry.assignValue(split.foundOf(row) ? keyword.flagWord : std::string_view());
+            }
         } else if (!split.textOf(row).empty() || !entry.Value().empty()) {
             entry.assignValue(split.textOf(row));
         }

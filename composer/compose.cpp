@@ -1,5 +1,7 @@
 #include "compose.hpp"
 
+#include <algorithm>
+
 #include "../clause/keyword_table.hpp"
 #include "code_units.hpp"
 #include "text.hpp"
@@ -16,25 +18,32 @@ void appendAscii(std::basic_string<CodeUnit>& out, std::string_view ascii) {
 
 template <typename CodeUnit>
 void composeStatement(const BasicSQLParams<CodeUnit>& clauses, std::basic_string<CodeUnit>& out) {
-    out.clear();
     std::size_t size = 0;
     std::int32_t lastWritten = 0;
     for (std::int32_t p = 1; p < kTerminatorIndex; ++p) {
-        const auto& value = clauses.at(p).Value();
-        if (value.empty()) continue;
+        const auto& entry = clauses.at(p);
+        if (entry.Value().empty()) continue;
         lastWritten = p;
-        size += clauses.at(p).Key().size() + value.size() + 2;
+        size += entry.Key().size() + 1;
+        if (keywordRow(p).kind == ClauseKind::Text) size += entry.Value().size();
     }
-    out.reserve(size);
+    // The declarations of a PARAMETERS clause end with ";" when a clause follows them.
+    const bool separated = lastWritten > 1 && !clauses.at(1).Value().empty();
+    if (separated) ++size;
 
+    // Sized once and filled in place: this runs after every assignment.
+    out.resize(size);
+    CodeUnit* at = out.data();
+    const auto put = [&at](const std::basic_string<CodeUnit>& text) {
+        at = std::copy(text.begin(), text.end(), at);
+    };
     for (std::int32_t p = 1; p <= lastWritten; ++p) {
         const auto& entry = clauses.at(p);
         if (entry.Value().empty()) continue;
-        out += entry.Key();
-        if (keywordRow(p).kind == ClauseKind::Text) out += entry.Value();
-        // The declarations of a PARAMETERS clause end with ";" when a clause follows them.
-        if (p == 1 && lastWritten > 1) out.push_back(CodeUnit(';'));
-        out.push_back(CodeUnit(' '));
+        put(entry.Key());
+        if (keywordRow(p).kind == ClauseKind::Text) put(entry.Value());
+        if (p == 1 && separated) *at++ = CodeUnit(';');
+        *at++ = CodeUnit(' ');
     }
     if (!out.empty() && out.back() != CodeUnit(';')) out.back() = CodeUnit(';');
 }
