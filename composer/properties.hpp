@@ -101,9 +101,9 @@ const std::basic_string<CodeUnit>& getText(const BasicTessary<CodeUnit>& c, Prop
     }
 }
 
-// Writes a text property; `p` must not be a flag.
-template <typename CodeUnit>
-void setText(BasicTessary<CodeUnit>& c, Property p, std::basic_string_view<CodeUnit> v) {
+// Writes a text property of any composer with these setters; `p` must not be a flag.
+template <typename Composer, typename Text>
+void setText(Composer& c, Property p, Text v) {
     switch (p) {
         case Property::SQLInputString:
             return c.SQLInputString(v);
@@ -140,17 +140,17 @@ void setText(BasicTessary<CodeUnit>& c, Property p, std::basic_string_view<CodeU
     }
 }
 
-// Reads a flag property; `p` must be one of the three flags.
-template <typename CodeUnit>
-Flag getFlag(const BasicTessary<CodeUnit>& c, Property p) {
+// Reads a flag property of any composer with these getters; `p` must be one of the three flags.
+template <typename Composer>
+Flag getFlag(const Composer& c, Property p) {
     if (p == Property::SQLNoconsole) return c.SQLNoconsole();
     if (p == Property::SQLPlain) return c.SQLPlain();
     return c.SQLNoWait();
 }
 
-// Writes a flag property; `p` must be one of the three flags.
-template <typename CodeUnit>
-void setFlag(BasicTessary<CodeUnit>& c, Property p, Flag v) {
+// Writes a flag property of any composer with these setters; `p` must be one of the three flags.
+template <typename Composer>
+void setFlag(Composer& c, Property p, Flag v) {
     if (p == Property::SQLNoconsole) return c.SQLNoconsole(v);
     if (p == Property::SQLPlain) return c.SQLPlain(v);
     return c.SQLNoWait(v);

@@ -42,7 +42,7 @@ TEST(CInterfaceProperties, EveryNumberReachesTheSamePropertyAsTheCppApi) {
                 number == 1 ? "SELECT a FROM b WHERE c = 1" : "v_" + std::to_string(number);
             ASSERT_EQ(tessary_set_text_by_number(c.get(), number, value.data(), value.size()),
                       TESSARY_OK);
-            tessary::setText<char>(expected, p, value);
+            tessary::setText(expected, p, std::string_view(value));
         }
 
         for (int other = 1; other <= TESSARY_PROPERTY_COUNT; ++other) {

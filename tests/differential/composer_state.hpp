@@ -55,53 +55,6 @@ std::string readProperty(const Composer& c, Property p) {
     return {};
 }
 
-// Writes a text property; `p` must not be a flag.
-template <typename Composer>
-void writeText(Composer& c, Property p, std::string_view v) {
-    switch (p) {
-        case Property::SQLInputString:
-            return c.SQLInputString(v);
-        case Property::SQLParameters:
-            return c.SQLParameters(v);
-        case Property::SQLTransform:
-            return c.SQLTransform(v);
-        case Property::SQLUpdate:
-            return c.SQLUpdate(v);
-        case Property::SQLInsertInto:
-            return c.SQLInsertInto(v);
-        case Property::SQLDelete:
-            return c.SQLDelete(v);
-        case Property::SQLSelect:
-            return c.SQLSelect(v);
-        case Property::SQLFrom:
-            return c.SQLFrom(v);
-        case Property::SQLPreference:
-            return c.SQLPreference(v);
-        case Property::SQLWhere:
-            return c.SQLWhere(v);
-        case Property::SQLGroupBy:
-            return c.SQLGroupBy(v);
-        case Property::SQLHaving:
-            return c.SQLHaving(v);
-        case Property::SQLUnion:
-            return c.SQLUnion(v);
-        case Property::SQLOrderBy:
-            return c.SQLOrderBy(v);
-        case Property::SQLPivot:
-            return c.SQLPivot(v);
-        default:
-            return c.SQLOutputString(v);
-    }
-}
-
-// Writes a flag property; `p` must be one of the three flags.
-template <typename Composer>
-void writeFlag(Composer& c, Property p, std::int16_t v) {
-    if (p == Property::SQLNoconsole) return c.SQLNoconsole(v);
-    if (p == Property::SQLPlain) return c.SQLPlain(v);
-    return c.SQLNoWait(v);
-}
-
 // Everything a caller can observe: the 19 properties, flags written as numbers, and the shape
 // state that the next reads of the output depend on.
 struct ComposerState {

@@ -54,15 +54,15 @@ class Pair {
 
     std::string setTextBoth(Property p, std::string_view text) {
         step(std::string(propertyName(p)) + " =", text);
-        writeText(ours_, p, text);
-        writeText(plain_, p, text);
+        setText(ours_, p, text);
+        setText(plain_, p, text);
         return compare();
     }
 
     std::string setFlagBoth(Property p, Flag value) {
         step(std::string(propertyName(p)) + " =", std::to_string(value));
-        writeFlag(ours_, p, value);
-        writeFlag(plain_, p, value);
+        setFlag(ours_, p, value);
+        setFlag(plain_, p, value);
         return compare();
     }
 

@@ -31,11 +31,11 @@ TYPED_TEST(RoundTrip, ComposedStatementReadsBackTheSame) {
             const Property property = *propertyFromNumber(p);
             if (isFlagProperty(property)) {
                 const bool on = gen.chance(20);
-                writeFlag(written, property, static_cast<std::int16_t>(on ? -1 : 0));
+                setFlag(written, property, static_cast<std::int16_t>(on ? -1 : 0));
                 log += std::string(propertyName(property)) + (on ? " on\n" : " off\n");
             } else if (gen.chance(40)) {
                 const std::string text = gen.safeClauseText();
-                writeText(written, property, text);
+                setText(written, property, text);
                 log += std::string(propertyName(property)) + " = " + literal(text) + "\n";
             }
         }
