@@ -1,0 +1,236 @@
+// The C interface driven by the operation stream, properties addressed by number, by name in
+// any case, by unknown names and numbers and as the wrong kind, checked after every step
+// against the C++ composer driven alongside.
+
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "check.hpp"
+#include "composer/properties.hpp"
+#include "operation_stream.hpp"
+#include "reads_back.hpp"
+#include "tessary.h"
+
+namespace {
+
+using namespace tessary;
+using namespace tessary::fuzz;
+
+struct Destroy {
+    void operator()(tessary_composer* c) const { tessary_destroy(c); }
+};
+using Handle = std::unique_ptr<tessary_composer, Destroy>;
+
+Handle created() {
+    Handle h(tessary_create());
+    require(h != nullptr, "tessary_create gives a composer");
+    return h;
+}
+
+enum class Address { Number, Name, AnyCase, Unknown, WrongKind };
+
+// Most steps address a property properly; one in four is a call that must be refused.
+Address nextAddress(FuzzedDataProvider& in) {
+    switch (in.ConsumeIntegralInRange(0, 7)) {
+        case 0:
+        case 1:
+            return Address::Number;
+        case 2:
+        case 3:
+            return Address::Name;
+        case 4:
+        case 5:
+            return Address::AnyCase;
+        case 6:
+            return Address::Unknown;
+        default:
+            return Address::WrongKind;
+    }
+}
+
+// A property name with the case of each letter flipped where `bits` has a one.
+std::string inAnyCase(std::string_view name, std::uint32_t bits) {
+    std::string out(name);
+    for (std::size_t i = 0; i < out.size(); ++i, bits = bits >> 1 | bits << 31) {
+        const char c = out[i];
+        if ((bits & 1u) == 0) continue;
+        if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+void requireStatus(tessary_status got, tessary_status expected, tessary_composer* h,
+                   std::string_view what) {
+    if (got != expected) {
+        violated(what, tessary_status_text(got),
+                 std::string("  message: ") + tessary_last_error(h));
+    }
+    const std::string_view message = tessary_last_error(h);
+    require(message.empty() == (expected == TESSARY_OK), what,
+            "the message is empty exactly after a success");
+}
+
+// Every property read through the C interface, alternately by number and by name, equals the
+// C++ composer's.
+void requireSameAs(tessary_composer* h, const clsTessary& mirror, std::string_view what) {
+    for (int n = 1; n <= kPropertyCount; ++n) {
+        const Property p = static_cast<Property>(n);
+        const std::string name(propertyName(p));
+        const bool byNumber = n % 2 == 0;
+        if (isFlagProperty(p)) {
+            std::int16_t v = 1;
+            requireStatus(byNumber ? tessary_get_flag_by_number(h, n, &v)
+                                   : tessary_get_flag(h, name.c_str(), &v),
+                          TESSARY_OK, h, "a flag is read");
+            require(v == getFlag(mirror, p), what, name);
+        } else {
+            const char* text = nullptr;
+            std::size_t length = 0;
+            requireStatus(byNumber ? tessary_get_text_by_number(h, n, &text, &length)
+                                   : tessary_get_text(h, name.c_str(), &text, &length),
+                          TESSARY_OK, h, "a text is read");
+            require(text[length] == '\0', "a text read is NUL-terminated", name);
+            requireEqual(std::string_view(text, length), std::string_view(getText(mirror, p)), what,
+                         name);
+        }
+    }
+}
+
+// A refused call changes nothing, and text out-parameters read as empty.
+void refusedCall(tessary_composer* h, const clsTessary& mirror, Property p, Address address,
+                 FuzzedDataProvider& in) {
+    static constexpr std::array<std::string_view, 5> kUnknownNames{"", "SQL", "SQLWhereX",
+                                                                   "InputString", "SQLWher"};
+    static constexpr std::array<int, 5> kUnknownNumbers{0, kPropertyCount + 1, -1, INT_MIN,
+                                                        INT_MAX};
+    const char* text = "x";
+    std::size_t length = 1;
+    std::int16_t flag = 1;
+    bool readText = true;
+    if (address == Address::WrongKind) {
+        const int n = static_cast<int>(p);
+        if (isFlagProperty(p)) {
+            requireStatus(tessary_set_text_by_number(h, n, "a", 1), TESSARY_WRONG_KIND, h,
+                          "a flag refuses a text");
+            requireStatus(tessary_get_text_by_number(h, n, &text, &length), TESSARY_WRONG_KIND, h,
+                          "a flag cannot be read as a text");
+        } else {
+            requireStatus(tessary_set_flag_by_number(h, n, -1), TESSARY_WRONG_KIND, h,
+                          "a text refuses a flag");
+            requireStatus(tessary_get_flag_by_number(h, n, &flag), TESSARY_WRONG_KIND, h,
+                          "a text cannot be read as a flag");
+            readText = false;
+        }
+    } else if (in.ConsumeBool()) {
+        const int n = kUnknownNumbers[in.ConsumeIntegralInRange<std::size_t>(0, 4)];
+        require(tessary_property_kind_of(n) == TESSARY_KIND_NONE, "an unknown number has no kind");
+        require(tessary_property_name(n) == nullptr, "an unknown number has no name");
+        requireStatus(tessary_set_text_by_number(h, n, "a", 1), TESSARY_UNKNOWN_PROPERTY, h,
+                      "an unknown number is refused");
+        requireStatus(tessary_get_text_by_number(h, n, &text, &length), TESSARY_UNKNOWN_PROPERTY, h,
+                      "an unknown number is refused");
+    } else {
+        const std::string name(kUnknownNames[in.ConsumeIntegralInRange<std::size_t>(0, 4)]);
+        require(tessary_property_number(name.c_str()) == 0, "an unknown name has no number");
+        requireStatus(tessary_set_flag(h, name.c_str(), -1), TESSARY_UNKNOWN_PROPERTY, h,
+                      "an unknown name is refused");
+        requireStatus(tessary_get_flag(h, name.c_str(), &flag), TESSARY_UNKNOWN_PROPERTY, h,
+                      "an unknown name is refused");
+        readText = false;
+    }
+    require(readText ? length == 0 && *text == '\0' : flag == 0,
+            "a refused read gives an empty value");
+    requireSameAs(h, mirror, "a refused call changes nothing");
+}
+
+// Applies `op` through the C interface, addressed as `address` says.
+tessary_status assign(tessary_composer* h, const Operation& op, Address address,
+                      std::uint32_t caseBits) {
+    const int n = static_cast<int>(op.property);
+    const std::string name = address == Address::Number ? std::string()
+                             : address == Address::Name
+                                 ? std::string(propertyName(op.property))
+                                 : inAnyCase(propertyName(op.property), caseBits);
+    if (address != Address::Number) {
+        require(tessary_property_number(name.c_str()) == n, "a name in any case finds its number");
+    }
+    if (isFlagProperty(op.property)) {
+        return address == Address::Number ? tessary_set_flag_by_number(h, n, op.flag)
+                                          : tessary_set_flag(h, name.c_str(), op.flag);
+    }
+    // An empty text may come without a buffer.
+    const char* text = op.text.empty() ? nullptr : op.text.data();
+    return address == Address::Number ? tessary_set_text_by_number(h, n, text, op.text.size())
+                                      : tessary_set_text(h, name.c_str(), text, op.text.size());
+}
+
+// Applies `op` to the C++ composer; whether it was taken.
+bool assign(clsTessary& mirror, const Operation& op) {
+    if (isFlagProperty(op.property)) {
+        setFlag(mirror, op.property, op.flag);
+        return true;
+    }
+    try {
+        setText(mirror, op.property, std::string_view(op.text));
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
+
+// What the composer composes it reads back, here through the C interface alone.
+void requireReadsBackThroughC(const clsTessary& mirror) {
+    if (!holdsComposableClauses(mirror)) return;
+    const std::string& output = mirror.SQLOutputString();
+    const Handle fresh = created();
+    requireStatus(tessary_set_text(fresh.get(), "SQLInputString", output.data(), output.size()),
+                  TESSARY_OK, fresh.get(), "the composed statement is taken back");
+    clsTessary expected;
+    expected.SQLInputString(output);
+    requireSameAs(fresh.get(), expected, "reads back through the C interface");
+    for (int n = 2; n < kPropertyCount; ++n) {
+        const Property p = static_cast<Property>(n);
+        if (isFlagProperty(p)) {
+            require((getFlag(expected, p) != kFalse) == (getFlag(mirror, p) != kFalse),
+                    "a flag reads back", propertyName(p));
+        } else {
+            requireEqual(std::string_view(getText(expected, p)),
+                         std::string_view(getText(mirror, p)), "a clause reads back",
+                         propertyName(p));
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const Handle h = created();
+    clsTessary mirror;
+    bool composedFromClauses = true;
+
+    while (in.remaining_bytes() > 0) {
+        const Address address = nextAddress(in);
+        const auto caseBits = in.ConsumeIntegral<std::uint32_t>();
+        const Operation op = nextOperation(in);
+        if (address == Address::Unknown || address == Address::WrongKind) {
+            refusedCall(h.get(), mirror, op.property, address, in);
+            continue;
+        }
+        const bool taken = assign(mirror, op);
+        requireStatus(assign(h.get(), op, address, caseBits),
+                      taken ? TESSARY_OK : TESSARY_INVALID_ARGUMENT, h.get(),
+                      "set as the C++ composer is");
+        if (taken) composedFromClauses = op.property != Property::SQLOutputString;
+        requireSameAs(h.get(), mirror, "reads as the C++ composer");
+        if (composedFromClauses) requireReadsBackThroughC(mirror);
+    }
+    return 0;
+}

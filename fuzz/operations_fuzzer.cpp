@@ -1,0 +1,136 @@
+// A byte stream decoded as property assignments on one composer, checked after every step
+// against the invariants and the plain reference driven alongside.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+#include "check.hpp"
+#include "invariants.hpp"
+#include "operation_stream.hpp"
+#include "reads_back.hpp"
+#include "reference/plain_tessary.hpp"
+#include "reference_agreement.hpp"
+#include "snapshot.hpp"
+
+namespace {
+
+using namespace tessary;
+using namespace tessary::fuzz;
+
+void assignFlag(reference::PlainTessary& plain, Property p, Flag v) {
+    if (p == Property::SQLNoconsole) return plain.SQLNoconsole(v);
+    if (p == Property::SQLPlain) return plain.SQLPlain(v);
+    return plain.SQLNoWait(v);
+}
+
+void assignText(reference::PlainTessary& plain, Property p, std::string_view v) {
+    switch (p) {
+        case Property::SQLInputString:
+            return plain.SQLInputString(v);
+        case Property::SQLParameters:
+            return plain.SQLParameters(v);
+        case Property::SQLTransform:
+            return plain.SQLTransform(v);
+        case Property::SQLUpdate:
+            return plain.SQLUpdate(v);
+        case Property::SQLInsertInto:
+            return plain.SQLInsertInto(v);
+        case Property::SQLDelete:
+            return plain.SQLDelete(v);
+        case Property::SQLSelect:
+            return plain.SQLSelect(v);
+        case Property::SQLFrom:
+            return plain.SQLFrom(v);
+        case Property::SQLPreference:
+            return plain.SQLPreference(v);
+        case Property::SQLWhere:
+            return plain.SQLWhere(v);
+        case Property::SQLGroupBy:
+            return plain.SQLGroupBy(v);
+        case Property::SQLHaving:
+            return plain.SQLHaving(v);
+        case Property::SQLUnion:
+            return plain.SQLUnion(v);
+        case Property::SQLOrderBy:
+            return plain.SQLOrderBy(v);
+        case Property::SQLPivot:
+            return plain.SQLPivot(v);
+        default:
+            return plain.SQLOutputString(v);
+    }
+}
+
+// A clause setter changes its own clause, its entry and the output, and nothing else.
+void requireOnlyClauseChanged(Snapshot<char> after, const Snapshot<char>& before, Property p) {
+    const auto at = static_cast<std::size_t>(p) - 1;
+    after.texts[at] = before.texts[at];
+    after.flags[at] = before.flags[at];
+    after.entries[at - 1] = before.entries[at - 1];
+    const auto output = static_cast<std::size_t>(Property::SQLOutputString) - 1;
+    after.texts[output] = before.texts[output];
+    requireSame(after, before, "a clause setter touches only its clause");
+}
+
+// Assigns a statement to both composers; whether it was taken.
+bool applyStatement(clsTessary& c, reference::PlainTessary& plain, std::string_view statement) {
+    const Snapshot<char> before = snapshotOf(c);
+    bool taken = true;
+    try {
+        c.SQLInputString(statement);
+    } catch (const std::invalid_argument& e) {
+        require(*e.what() != '\0', "a refusal says what is missing");
+        requireSame(snapshotOf(c), before, "a refused statement leaves every property as it was");
+        taken = false;
+    }
+    try {
+        plain.SQLInputString(statement);
+        require(taken, "refused exactly when the reference refuses");
+    } catch (const std::invalid_argument&) {
+        require(!taken, "refused exactly when the reference refuses");
+    }
+    return taken;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    clsTessary c;
+    reference::PlainTessary plain;
+    // The output is what the clauses compose until it is assigned directly.
+    bool composedFromClauses = true;
+
+    while (in.remaining_bytes() > 0) {
+        const Operation op = nextOperation(in);
+        const Property p = op.property;
+        if (p == Property::SQLInputString) {
+            if (applyStatement(c, plain, op.text)) composedFromClauses = true;
+        } else if (p == Property::SQLOutputString) {
+            c.SQLOutputString(op.text);
+            plain.SQLOutputString(op.text);
+            composedFromClauses = false;
+        } else if (isFlagProperty(p)) {
+            const Snapshot<char> before = snapshotOf(c);
+            setFlag(c, p, op.flag);
+            assignFlag(plain, p, op.flag);
+            require(getFlag(c, p) == op.flag, "a flag keeps the very value given");
+            requireOnlyClauseChanged(snapshotOf(c), before, p);
+            composedFromClauses = true;
+        } else {
+            const Snapshot<char> before = snapshotOf(c);
+            setText(c, p, std::string_view(op.text));
+            assignText(plain, p, op.text);
+            const std::string_view stored = c.ClauseList().Item(static_cast<int>(p) - 1)->Value();
+            requireEqual(stored, std::string_view(op.text), "a clause setter stores its text");
+            requireOnlyClauseChanged(snapshotOf(c), before, p);
+            if (op.composable) require(isComposable(stored, true), "the composable step holds");
+            composedFromClauses = true;
+        }
+        requireInvariants(c);
+        requireAgreement(c, plain);
+        if (composedFromClauses) requireReadsBack(c);
+    }
+    return 0;
+}

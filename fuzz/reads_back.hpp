@@ -1,0 +1,53 @@
+#pragma once
+
+#include <stdexcept>
+#include <string_view>
+
+#include "check.hpp"
+#include "composable_text.hpp"
+#include "composer/properties.hpp"
+
+namespace tessary::fuzz {
+
+// Whether every clause holds a text that composition writes back unchanged (or none at all).
+template <typename CodeUnit>
+bool holdsComposableClauses(const BasicTessary<CodeUnit>& c) {
+    const bool bracesAllowed = c.ShapeWrapped() == kFalse;
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind != ClauseKind::Text) continue;
+        const std::basic_string_view<CodeUnit> value(c.ClauseList().Item(row.index)->Value());
+        if (!value.empty() && !isComposable(value, bracesAllowed)) return false;
+    }
+    return true;
+}
+
+// What the component composes, it reads back: the output of a composer whose clauses are all
+// composable, assigned to a fresh composer, gives the same clauses, flags and output. The
+// caller knows that the composed text was built from the clauses and not assigned directly.
+template <typename CodeUnit>
+void requireReadsBack(const BasicTessary<CodeUnit>& c) {
+    using View = std::basic_string_view<CodeUnit>;
+    if (!holdsComposableClauses(c)) return;
+    const View output(c.SQLOutputString());
+    BasicTessary<CodeUnit> fresh;
+    try {
+        fresh.SQLInputString(output);
+    } catch (const std::invalid_argument& e) {
+        violated("the composed statement is refused on reading back", e.what(),
+                 "  statement " + shown(output));
+    }
+    for (int n = 2; n < kPropertyCount; ++n) {
+        const Property p = static_cast<Property>(n);
+        if (isFlagProperty(p)) {
+            require((getFlag(fresh, p) != kFalse) == (getFlag(c, p) != kFalse), "a flag reads back",
+                    propertyName(p));
+        } else {
+            requireEqual(View(getText(fresh, p)), View(getText(c, p)), "a clause reads back",
+                         propertyName(p));
+        }
+    }
+    requireEqual(View(fresh.SQLOutputString()), output, "the output reads back");
+    require(fresh.ShapeWrapped() == c.ShapeWrapped(), "the shape form reads back");
+}
+
+}  // namespace tessary::fuzz

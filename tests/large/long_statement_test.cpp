@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <string_view>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "composer/cls_tessary.hpp"
+#include "counting_allocator.hpp"
+#include "long_statement.hpp"
+
+namespace tessary::testing {
+namespace {
+
+// Sized for an optimised build; unoptimised and sanitizer builds use a tenth of it, so that the
+// whole suite stays quick there too.
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+constexpr std::size_t kLength = TESSARY_LONG_TEXT_MIB * kMiB;
+
+// Compares without printing: a failure names the lengths and the first differing position.
+::testing::AssertionResult same(std::string_view actual, std::string_view expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return ::testing::AssertionFailure() << "lengths " << actual.size() << " and "
+                                         << expected.size() << ", first difference at " << at;
+}
+
+// The output of an unterminated statement is the statement and ";".
+::testing::AssertionResult terminatedForm(std::string_view actual, std::string_view statement) {
+    if (actual.size() != statement.size() + 1 || actual.back() != ';') {
+        return ::testing::AssertionFailure() << "length " << actual.size() << ", expected "
+                                             << statement.size() + 1 << " ending in \";\"";
+    }
+    return same(actual.substr(0, statement.size()), statement);
+}
+
+void expectClauses(const clsTessary& c, const LongStatement& s) {
+    constexpr std::string_view kDistinct = "DISTINCT ";
+    EXPECT_TRUE(same(c.SQLSelect(), s.select().substr(kDistinct.size())));
+    EXPECT_TRUE(same(c.ClauseList().Item(6)->Value(), s.select()));
+    EXPECT_TRUE(same(c.SQLFrom(), s.from()));
+    EXPECT_TRUE(same(c.SQLWhere(), s.where()));
+    EXPECT_TRUE(same(c.SQLGroupBy(), s.groupBy()));
+    EXPECT_TRUE(same(c.SQLHaving(), s.having()));
+    EXPECT_TRUE(same(c.SQLOrderBy(), s.orderBy()));
+    EXPECT_TRUE(c.SQLParameters().empty() && c.SQLUpdate().empty() && c.SQLUnion().empty());
+}
+
+// The best of a few runs, so that one slow start of the allocator does not decide the ratio.
+double secondsToAssignAndRead(const LongStatement& s) {
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        clsTessary c;
+        c.SQLInputString(s.text());
+        EXPECT_TRUE(terminatedForm(c.SQLOutputString(), s.text()));
+        expectClauses(c, s);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (run == 0 || seconds < best) best = seconds;
+    }
+    return best;
+}
+
+TEST(LongStatement, ReadsBackExactly) {
+    const LongStatement s(kLength, false);
+    clsTessary c;
+    c.SQLInputString(s.text());
+    EXPECT_TRUE(terminatedForm(c.SQLInputString(), s.text()));
+    EXPECT_TRUE(terminatedForm(c.SQLOutputString(), s.text()));
+    expectClauses(c, s);
+
+    clsTessary again;
+    again.SQLInputString(c.SQLOutputString());
+    EXPECT_TRUE(same(again.SQLOutputString(), c.SQLOutputString()));
+    expectClauses(again, s);
+}
+
+TEST(LongStatement, TimeGrowsLinearlyWithLength) {
+#if defined(__GLIBC__)
+    // glibc serves large blocks with fresh pages from the system, small ones from a warm heap,
+    // with a threshold that moves as blocks are freed. Keeping every block on the heap makes
+    // both lengths run on warm memory after their first run, so that the ratio shows how the
+    // composer's own work grows.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+#endif
+    const LongStatement small(kLength / 10, false);
+    const LongStatement large(kLength, false);
+    const double smallSeconds = secondsToAssignAndRead(small);
+    const double largeSeconds = secondsToAssignAndRead(large);
+    const auto mebibytes = [](const LongStatement& s) {
+        return static_cast<double>(s.text().size()) / static_cast<double>(kMiB);
+    };
+    std::printf(
+        "assign and read: %.1f MiB in %.3f s, %.1f MiB in %.3f s; time ratio %.1f for "
+        "length ratio 10\n",
+        mebibytes(small), smallSeconds, mebibytes(large), largeSeconds,
+        largeSeconds / smallSeconds);
+}
+
+// The memory the composer takes for a statement, beyond the statement itself, while it is
+// assigned and every clause and the output are read.
+class PeakMemory : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PeakMemory, StaysUnderSixTimesTheLength) {
+    const LongStatement s(kLength, GetParam());
+    const std::size_t before = liveBytes();
+    resetPeak();
+    {
+        clsTessary c;
+        c.SQLInputString(s.text());
+        expectClauses(c, s);
+        EXPECT_FALSE(c.SQLOutputString().empty());
+    }
+    ASSERT_GT(peakBytes(), before + s.text().size()) << "the allocator of this program counts";
+    const double multiple =
+        static_cast<double>(peakBytes() - before) / static_cast<double>(s.text().size());
+    std::printf("peak extra memory: %.2f times the statement's %zu bytes\n", multiple,
+                s.text().size());
+    EXPECT_LT(multiple, 6.0);
+    EXPECT_EQ(liveBytes(), before) << "the composer gave back all it took";
+}
+
+INSTANTIATE_TEST_SUITE_P(LongStatement, PeakMemory, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return info.param ? "Terminated" : "Unterminated";
+                         });
+
+}  // namespace
+}  // namespace tessary::testing
