@@ -3,7 +3,8 @@
 //
 //   tessary_bench [--quick] [--filter=TEXT]
 //
-// --quick takes one short sample per contender (a smoke run); --filter keeps the workloads whose
+// --quick takes one short sample per contender and leaves out the 100 MiB statement (a smoke
+// run); --filter keeps the workloads whose
 // name contains TEXT. The exit status is 1 when the composer and the reference read a text
 // differently, since the figures then compare different work.
 
@@ -21,10 +22,12 @@ int main(int argc, char** argv) {
 
     Timing timing{0.08, 7};
     std::string filter;
+    bool quick = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--quick") {
             timing = {0.002, 1};
+            quick = true;
         } else if (arg.starts_with("--filter=")) {
             filter = arg.substr(9);
         } else {
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
     for (const std::size_t size : {64 * kKiB, kMiB, 16 * kMiB}) {
         workloads.push_back(longStatement(size, 11));
     }
+    // A statement far beyond every cache shows whether the time keeps growing linearly.
+    if (!quick) workloads.push_back(longStatement(100 * kMiB, 11));
     for (Workload& w : adversarialTexts(kMiB)) workloads.push_back(std::move(w));
 
     std::printf("tessary benchmark: %d sample(s) of >= %.0f ms per contender, median kept\n\n",

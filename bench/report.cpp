@@ -68,6 +68,13 @@ void printGoals(const std::vector<Row>& rows) {
         goal("long statements: assign + output <= 6x memcpy", std::nullopt, "");
         goal("linear scaling: time(16 MiB) / time(1 MiB) <= 18", std::nullopt, "");
     }
+    // Both statements are far beyond the caches, so this ratio is the scan's own growth; linear
+    // is 6.25, and the allowance is the one of the goal above (18 for 16).
+    if (const Row* m100 = find(rows, "long 100 MiB"); m100 && m16) {
+        const double scaling = m100->ours / m16->ours;
+        goal("linear scaling: time(100 MiB) / time(16 MiB) <= 7.0", scaling <= 7.0,
+             format("%.2f (memcpy itself %.2f)", scaling, m100->memcpy / m16->memcpy));
+    }
 
     const Row* slowest = nullptr;
     for (const Row& r : rows) {

@@ -31,8 +31,10 @@ void BasicTessary<CodeUnit>::SQLInputString(View New_SQLInputString) {
         shapeTail_.assign(v.substr(shape.tailBegin));
         shapeWrapped_ = kTrue;
     } else {
+        const bool terminated = text::endsWithTerminator(v);
+        input_.reserve(v.size() + (terminated ? 0 : 1));
         input_.assign(v);
-        if (!text::endsWithTerminator(v)) input_.push_back(CodeUnit(';'));
+        if (!terminated) input_.push_back(CodeUnit(';'));
         shapeTail_.clear();
         shapeWrapped_ = kFalse;
     }

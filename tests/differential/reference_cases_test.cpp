@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,11 @@ struct IntakeCase {
     std::map<Property, std::string_view> clauses;  // every clause not listed is empty or 0
     std::string_view output;
 };
+
+// Names a case by its statement; gtest would otherwise print the struct's raw bytes.
+void PrintTo(const IntakeCase& c, std::ostream* os) {
+    *os << c.input;
+}
 
 void expectClauses(const PlainTessary& c, const std::map<Property, std::string_view>& clauses) {
     for (int n = 2; n <= 18; ++n) {

@@ -1,17 +1,12 @@
+#include "long_statement.hpp"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <climits>
 #include <cstdio>
 #include <string_view>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "composer/cls_tessary.hpp"
 #include "counting_allocator.hpp"
-#include "long_statement.hpp"
 
 namespace tessary::testing {
 namespace {
@@ -51,22 +46,6 @@ void expectClauses(const clsTessary& c, const LongStatement& s) {
     EXPECT_TRUE(c.SQLParameters().empty() && c.SQLUpdate().empty() && c.SQLUnion().empty());
 }
 
-// The best of a few runs, so that one slow start of the allocator does not decide the ratio.
-double secondsToAssignAndRead(const LongStatement& s) {
-    double best = 0;
-    for (int run = 0; run < 3; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        clsTessary c;
-        c.SQLInputString(s.text());
-        EXPECT_TRUE(terminatedForm(c.SQLOutputString(), s.text()));
-        expectClauses(c, s);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (run == 0 || seconds < best) best = seconds;
-    }
-    return best;
-}
-
 TEST(LongStatement, ReadsBackExactly) {
     const LongStatement s(kLength, false);
     clsTessary c;
@@ -79,29 +58,6 @@ TEST(LongStatement, ReadsBackExactly) {
     again.SQLInputString(c.SQLOutputString());
     EXPECT_TRUE(same(again.SQLOutputString(), c.SQLOutputString()));
     expectClauses(again, s);
-}
-
-TEST(LongStatement, TimeGrowsLinearlyWithLength) {
-#if defined(__GLIBC__)
-    // glibc serves large blocks with fresh pages from the system, small ones from a warm heap,
-    // with a threshold that moves as blocks are freed. Keeping every block on the heap makes
-    // both lengths run on warm memory after their first run, so that the ratio shows how the
-    // composer's own work grows.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
-#endif
-    const LongStatement small(kLength / 10, false);
-    const LongStatement large(kLength, false);
-    const double smallSeconds = secondsToAssignAndRead(small);
-    const double largeSeconds = secondsToAssignAndRead(large);
-    const auto mebibytes = [](const LongStatement& s) {
-        return static_cast<double>(s.text().size()) / static_cast<double>(kMiB);
-    };
-    std::printf(
-        "assign and read: %.1f MiB in %.3f s, %.1f MiB in %.3f s; time ratio %.1f for "
-        "length ratio 10\n",
-        mebibytes(small), smallSeconds, mebibytes(large), largeSeconds,
-        largeSeconds / smallSeconds);
 }
 
 // The memory the composer takes for a statement, beyond the statement itself, while it is
