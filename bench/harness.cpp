@@ -6,11 +6,16 @@
 #include <cstring>
 #include <vector>
 
-#include "counting_allocator.hpp"
 #include "reference/plain_tessary.hpp"
 #include "tessary.hpp"
+#include "tests/support/counting_allocator.hpp"
 
 namespace tessary::bench {
+
+using support::HeapCounters;
+using support::heapCounters;
+using support::resetHeapPeak;
+
 namespace {
 
 // The measured op: a statement in, the statement out and, for everyday statements, the clause

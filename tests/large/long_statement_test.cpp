@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "composer/cls_tessary.hpp"
-#include "counting_allocator.hpp"
+#include "tests/support/counting_allocator.hpp"
 
 namespace tessary::testing {
 namespace {
@@ -66,21 +66,23 @@ class PeakMemory : public ::testing::TestWithParam<bool> {};
 
 TEST_P(PeakMemory, StaysUnderSixTimesTheLength) {
     const LongStatement s(kLength, GetParam());
-    const std::size_t before = liveBytes();
-    resetPeak();
+    using support::heapCounters;
+    const std::size_t before = heapCounters().liveBytes;
+    support::resetHeapPeak();
     {
         clsTessary c;
         c.SQLInputString(s.text());
         expectClauses(c, s);
         EXPECT_FALSE(c.SQLOutputString().empty());
     }
-    ASSERT_GT(peakBytes(), before + s.text().size()) << "the allocator of this program counts";
-    const double multiple =
-        static_cast<double>(peakBytes() - before) / static_cast<double>(s.text().size());
+    ASSERT_GT(heapCounters().peakBytes, before + s.text().size())
+        << "the allocator of this program counts";
+    const double multiple = static_cast<double>(heapCounters().peakBytes - before) /
+                            static_cast<double>(s.text().size());
     std::printf("peak extra memory: %.2f times the statement's %zu bytes\n", multiple,
                 s.text().size());
     EXPECT_LT(multiple, 6.0);
-    EXPECT_EQ(liveBytes(), before) << "the composer gave back all it took";
+    EXPECT_EQ(heapCounters().liveBytes, before) << "the composer gave back all it took";
 }
 
 INSTANTIATE_TEST_SUITE_P(LongStatement, PeakMemory, ::testing::Values(false, true),

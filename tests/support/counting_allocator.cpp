@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-// Replaces the global operator new and delete of the test program, so that the memory the
+// Replaces the global operator new and delete of the program that links it, so that the memory the
 // composer holds can be measured exactly, independently of the C library's allocator. Each block
 // carries its size in a header that keeps the alignment malloc gives.
 
@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 struct Counters {
+    std::atomic<std::size_t> allocations{0};
     std::atomic<std::size_t> live{0};
     std::atomic<std::size_t> peak{0};
 };
@@ -24,6 +25,7 @@ void* allocate(std::size_t size) noexcept {
     void* block = std::malloc(size + kHeader);
     if (block == nullptr) return nullptr;
     *static_cast<std::size_t*>(block) = size;
+    counters.allocations.fetch_add(1);
     const std::size_t now = counters.live.fetch_add(size) + size;
     std::size_t peak = counters.peak.load();
     while (now > peak && !counters.peak.compare_exchange_weak(peak, now)) {
@@ -46,21 +48,17 @@ void release(void* p) noexcept {
 
 }  // namespace
 
-namespace tessary::testing {
+namespace tessary::support {
 
-std::size_t liveBytes() {
-    return counters.live.load();
+HeapCounters heapCounters() {
+    return {counters.allocations.load(), counters.live.load(), counters.peak.load()};
 }
 
-std::size_t peakBytes() {
-    return counters.peak.load();
-}
-
-void resetPeak() {
+void resetHeapPeak() {
     counters.peak.store(counters.live.load());
 }
 
-}  // namespace tessary::testing
+}  // namespace tessary::support
 
 void* operator new(std::size_t size) {
     return allocateOrThrow(size);
