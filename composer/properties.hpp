@@ -62,9 +62,9 @@ constexpr std::optional<Property> propertyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-// Reads a text property; `p` must not be a flag.
-template <typename CodeUnit>
-const std::basic_string<CodeUnit>& getText(const BasicTessary<CodeUnit>& c, Property p) {
+// Reads a text property of any composer with these getters; `p` must not be a flag.
+template <typename Composer>
+decltype(auto) getText(const Composer& c, Property p) {
     switch (p) {
         case Property::SQLInputString:
             return c.SQLInputString();

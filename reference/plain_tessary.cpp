@@ -6,10 +6,11 @@
 
 namespace tessary::reference {
 
-std::string PlainTessary::SQLSelect() const {
+const std::string& PlainTessary::SQLSelect() const {
     static constexpr std::string_view kHidden = "DISTINCT ";
     const std::string& stored = value(6);
-    std::string shown;
+    std::string& shown = shownSelect_;
+    shown.clear();
     std::size_t from = 0;
     for (auto at = stored.find(kHidden); at != std::string::npos; at = stored.find(kHidden, from)) {
         shown.append(stored, from, at - from);
@@ -19,14 +20,15 @@ std::string PlainTessary::SQLSelect() const {
     return shown;
 }
 
-std::string PlainTessary::SQLOutputString() const {
+const std::string& PlainTessary::SQLOutputString() const {
     std::string body = composed_;
     const auto last = body.find_last_not_of(' ');
     if (last != std::string::npos && body[last] == ';') body.erase(last, 1);
 
     std::string result = shapeWrapped_ != 0 ? "SHAPE {" + body + "}" + shapeTail_ : body;
     if (!endsWithTerminator(result)) result += ';';
-    return result;
+    shownOutput_ = std::move(result);
+    return shownOutput_;
 }
 
 void PlainTessary::setText(std::int32_t entry, std::string_view text) {

@@ -33,7 +33,8 @@ class PlainTessary {
     void SQLInsertInto(std::string_view New_SQLInsertInto) { setText(4, New_SQLInsertInto); }
     const std::string& SQLDelete() const { return value(5); }
     void SQLDelete(std::string_view New_SQLDelete) { setText(5, New_SQLDelete); }
-    std::string SQLSelect() const;
+    // The two computed getters return a text that stays valid until the next call on the object.
+    const std::string& SQLSelect() const;
     void SQLSelect(std::string_view New_SQLSelect) { setText(6, New_SQLSelect); }
     const std::string& SQLFrom() const { return value(7); }
     void SQLFrom(std::string_view New_SQLFrom) { setText(7, New_SQLFrom); }
@@ -60,7 +61,7 @@ class PlainTessary {
     const std::string& SQLPivot() const { return value(17); }
     void SQLPivot(std::string_view New_SQLPivot) { setText(17, New_SQLPivot); }
 
-    std::string SQLOutputString() const;
+    const std::string& SQLOutputString() const;
     void SQLOutputString(std::string_view New_SQLOutputString) {
         composed_.assign(New_SQLOutputString);
     }
@@ -91,6 +92,8 @@ class PlainTessary {
     std::string composed_;
     Flag shapeWrapped_ = 0;
     std::string shapeTail_;
+    mutable std::string shownSelect_;
+    mutable std::string shownOutput_;
 };
 
 }  // namespace tessary::reference

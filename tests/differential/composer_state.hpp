@@ -9,50 +9,11 @@
 
 namespace tessary::testing {
 
-// Both composers have the same member functions, so one switch reads and writes either.
+// A property of either composer as text, flags written as numbers.
 template <typename Composer>
 std::string readProperty(const Composer& c, Property p) {
-    switch (p) {
-        case Property::SQLInputString:
-            return std::string(c.SQLInputString());
-        case Property::SQLParameters:
-            return std::string(c.SQLParameters());
-        case Property::SQLTransform:
-            return std::string(c.SQLTransform());
-        case Property::SQLUpdate:
-            return std::string(c.SQLUpdate());
-        case Property::SQLInsertInto:
-            return std::string(c.SQLInsertInto());
-        case Property::SQLDelete:
-            return std::string(c.SQLDelete());
-        case Property::SQLSelect:
-            return std::string(c.SQLSelect());
-        case Property::SQLFrom:
-            return std::string(c.SQLFrom());
-        case Property::SQLPreference:
-            return std::string(c.SQLPreference());
-        case Property::SQLNoconsole:
-            return std::to_string(c.SQLNoconsole());
-        case Property::SQLPlain:
-            return std::to_string(c.SQLPlain());
-        case Property::SQLNoWait:
-            return std::to_string(c.SQLNoWait());
-        case Property::SQLWhere:
-            return std::string(c.SQLWhere());
-        case Property::SQLGroupBy:
-            return std::string(c.SQLGroupBy());
-        case Property::SQLHaving:
-            return std::string(c.SQLHaving());
-        case Property::SQLUnion:
-            return std::string(c.SQLUnion());
-        case Property::SQLOrderBy:
-            return std::string(c.SQLOrderBy());
-        case Property::SQLPivot:
-            return std::string(c.SQLPivot());
-        case Property::SQLOutputString:
-            return std::string(c.SQLOutputString());
-    }
-    return {};
+    if (isFlagProperty(p)) return std::to_string(getFlag(c, p));
+    return std::string(getText(c, p));
 }
 
 // Everything a caller can observe: the 19 properties, flags written as numbers, and the shape
