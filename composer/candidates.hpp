@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "text.hpp"
 
@@ -14,11 +16,58 @@
 
 namespace tessary {
 
-// What the keyword scan has to look at, outside quoted text: terminators when `terminators`,
-// and letters of the set `letters` (bit n for 'A' + n, either case) that start a word.
-struct CandidateKinds {
-    std::uint32_t letters;
-    bool terminators;
+// The letters whose word starts the keyword scan looks at, either case: a set fixed when
+// compiling (the initials of all keywords) or one letter chosen at run time, bit n standing for
+// 'A' + n. Each knows how to find its letters in sixteen bytes at once.
+template <std::uint32_t Set>
+struct LetterSet {
+    static constexpr std::uint32_t mask = Set;
+
+#if defined(__SSE2__)
+    // Every run of consecutive letters is one range test: shifted so that the run starts at
+    // -128, as SSE2 compares signed bytes only.
+    struct Run {
+        int first = 0;
+        int length = 0;
+    };
+    static constexpr auto kRuns = [] {
+        std::array<Run, 13> runs{};
+        std::size_t count = 0;
+        for (int letter = 0; letter < 26; ++letter) {
+            if ((Set >> letter & 1u) == 0) continue;
+            int length = 1;
+            while (letter + length < 26 && (Set >> (letter + length) & 1u) != 0) ++length;
+            runs[count++] = {letter, length};
+            letter += length;
+        }
+        return std::pair{runs, count};
+    }();
+
+    __m128i match(__m128i lower) const {
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            __m128i m = _mm_setzero_si128();
+            ((m = _mm_or_si128(
+                  m,
+                  _mm_cmplt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(
+                                                         0x80 - ('a' + kRuns.first[I].first)))),
+                                 _mm_set1_epi8(static_cast<char>(-128 + kRuns.first[I].length))))),
+             ...);
+            return m;
+        }
+        (std::make_index_sequence<kRuns.second>{});
+    }
+#endif
+};
+
+struct OneLetter {
+    std::uint32_t mask;
+
+#if defined(__SSE2__)
+    __m128i match(__m128i lower) const {
+        const int letter = std::countr_zero(mask);
+        return _mm_cmpeq_epi8(lower, _mm_set1_epi8(static_cast<char>('a' + letter)));
+    }
+#endif
 };
 
 template <typename CodeUnit>
@@ -49,9 +98,9 @@ inline constexpr std::size_t kContinue = static_cast<std::size_t>(-1);
 // Calls `visitor` for each candidate at or after `start`, in order, until it asks to stop;
 // returns where it stopped, or the text's size. `start` must lie outside quoted text. A doubled
 // quote closes and reopens the literal, which keeps it inside; an unclosed quote runs to the end.
-template <typename CodeUnit, typename Visitor>
+template <typename CodeUnit, typename Letters, typename Visitor>
 std::size_t forEachCandidate(std::basic_string_view<CodeUnit> s, std::size_t start,
-                             CandidateKinds kinds, Visitor& visitor) {
+                             const Letters& letters, bool terminators, Visitor& visitor) {
     CodeUnit close = 0;
     for (std::size_t p = start; p < s.size(); ++p) {
         const CodeUnit c = s[p];
@@ -61,8 +110,8 @@ std::size_t forEachCandidate(std::basic_string_view<CodeUnit> s, std::size_t sta
         } else if (const CodeUnit closer = closingQuote(c); closer != 0) {
             close = closer;
         } else if (c == CodeUnit(';')) {
-            if (kinds.terminators) stop = visitor.terminators(p, 1u);
-        } else if (startsWordWith(s, p, kinds.letters)) {
+            if (terminators) stop = visitor.terminators(p, 1u);
+        } else if (startsWordWith(s, p, letters.mask)) {
             stop = visitor.word(p);
         }
         if (stop != kContinue) return stop;
@@ -71,30 +120,20 @@ std::size_t forEachCandidate(std::basic_string_view<CodeUnit> s, std::size_t sta
 }
 
 #if defined(__SSE2__)
-// Sixteen bytes at a time: a few masks per block, then a walk over the bits that matter.
-template <typename Visitor>
-std::size_t forEachCandidate(std::string_view s, std::size_t start, CandidateKinds kinds,
-                             Visitor& visitor) {
+// Sixty-four bytes at a time: a few 64-bit masks per block, then a walk over the bits that
+// matter. Blocks of this size keep the walk's branches few and predictable.
+template <typename Letters, typename Visitor>
+std::size_t forEachCandidate(std::string_view s, std::size_t start, const Letters& letters,
+                             bool terminators, Visitor& visitor) {
+    constexpr std::size_t kBlock = 64;
     const auto splat = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
-    const auto bits = [](__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); };
     // SSE2 compares signed bytes only, so a range test first moves the range to -128.
     const auto inRange = [](__m128i v, __m128i shift, __m128i end) {
         return _mm_cmplt_epi8(_mm_add_epi8(v, shift), end);
     };
+    // Bits k and above; nothing for k = 64.
+    const auto from = [](unsigned k) { return k < 64 ? ~std::uint64_t{0} << k : 0; };
 
-    // The letter set as runs of consecutive letters, a range test each (the keyword initials
-    // make five runs).
-    __m128i runShift[13];
-    __m128i runEnd[13];
-    int runs = 0;
-    for (std::uint32_t rest = kinds.letters & 0x3FFFFFFu; rest != 0;) {
-        const int first = std::countr_zero(rest);
-        const int length = std::countr_one(rest >> first);
-        runShift[runs] = splat(0x80 - ('a' + first));
-        runEnd[runs] = splat(-128 + length);
-        ++runs;
-        rest &= ~(((1u << length) - 1) << first);
-    }
     const __m128i caseBit = splat(0x20);
     const __m128i letterShift = splat(0x80 - 'a');
     const __m128i letterEnd = splat(-128 + 26);
@@ -113,66 +152,86 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, CandidateKin
     char close = 0;
     std::size_t p = start;
     while (p < n) {
-        __m128i v;
-        unsigned valid = 0xFFFFu;
-        if (p + 16 <= n) {
-            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + p));
+        __m128i v[4];
+        std::uint64_t valid = ~std::uint64_t{0};
+        if (p + kBlock <= n) {
+            for (int i = 0; i < 4; ++i) {
+                v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + p + 16 * i));
+            }
         } else {
-            char tail[16];
+            char tail[kBlock];
             std::memset(tail, ' ', sizeof tail);
             std::memcpy(tail, s.data() + p, n - p);
-            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail));
-            valid = (1u << (n - p)) - 1;
+            for (int i = 0; i < 4; ++i) {
+                v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail + 16 * i));
+            }
+            valid = (std::uint64_t{1} << (n - p)) - 1;
         }
-        unsigned from = 0;
+        // The 64 results of a byte test, one bit each.
+        const auto bits = [&v](auto test) {
+            std::uint64_t m = 0;
+            for (int i = 0; i < 4; ++i) {
+                m |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(test(v[i])))}
+                     << (16 * i);
+            }
+            return m;
+        };
+        const auto equal = [&bits](__m128i c) {
+            return bits([c](__m128i x) { return _mm_cmpeq_epi8(x, c); });
+        };
+
+        std::uint64_t events = valid;
         if (close != 0) {
-            const unsigned closers = bits(_mm_cmpeq_epi8(v, splat(close))) & valid;
+            const std::uint64_t closers = equal(splat(close)) & valid;
             if (closers == 0) {
                 // Quoted text that runs past this block is skipped with memchr.
-                const void* at =
-                    p + 16 < n ? std::memchr(s.data() + p + 16, close, n - p - 16) : nullptr;
+                const void* at = p + kBlock < n
+                                     ? std::memchr(s.data() + p + kBlock, close, n - p - kBlock)
+                                     : nullptr;
                 if (at == nullptr) return n;
                 p = static_cast<std::size_t>(static_cast<const char*>(at) - s.data()) + 1;
                 close = 0;
                 continue;
             }
-            from = static_cast<unsigned>(std::countr_zero(closers)) + 1;
+            events &= from(static_cast<unsigned>(std::countr_zero(closers)) + 1);
             close = 0;
         }
 
-        const unsigned quotes =
-            bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, single), _mm_cmpeq_epi8(v, dbl)),
-                              _mm_cmpeq_epi8(v, bracket)));
-        const unsigned terminators = kinds.terminators ? bits(_mm_cmpeq_epi8(v, semicolon)) : 0u;
-        unsigned events = quotes | terminators;
-        if (runs != 0) {
-            const __m128i lower = _mm_or_si128(v, caseBit);
-            __m128i m = inRange(lower, runShift[0], runEnd[0]);
-            for (int i = 1; i < runs; ++i)
-                m = _mm_or_si128(m, inRange(lower, runShift[i], runEnd[i]));
-            if (unsigned initials = bits(m); initials != 0) {
+        const std::uint64_t quotes = bits([&](__m128i x) {
+            return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, single), _mm_cmpeq_epi8(x, dbl)),
+                                _mm_cmpeq_epi8(x, bracket));
+        });
+        const std::uint64_t terminatorBits = terminators ? equal(semicolon) : 0;
+        std::uint64_t found = quotes | terminatorBits;
+        if (letters.mask != 0) {
+            const std::uint64_t initials =
+                bits([&](__m128i x) { return letters.match(_mm_or_si128(x, caseBit)); });
+            if (initials != 0) {
                 // A name character before an initial means no word starts there.
-                const __m128i name =
-                    _mm_or_si128(_mm_or_si128(inRange(lower, letterShift, letterEnd),
-                                              inRange(v, digitShift, digitEnd)),
-                                 _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()),
-                                                           _mm_cmpeq_epi8(v, underscore)),
-                                              _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, dollar),
-                                                                        _mm_cmpeq_epi8(v, dot)),
-                                                           _mm_cmpeq_epi8(v, bang))));
-                const unsigned before = p > 0 && text::isNameChar(s[p - 1]) ? 1u : 0u;
-                events |= initials & ~(bits(name) << 1 | before);
+                const std::uint64_t name = bits([&](__m128i x) {
+                    const __m128i lower = _mm_or_si128(x, caseBit);
+                    return _mm_or_si128(
+                        _mm_or_si128(inRange(lower, letterShift, letterEnd),
+                                     inRange(x, digitShift, digitEnd)),
+                        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(x, _mm_setzero_si128()),
+                                                  _mm_cmpeq_epi8(x, underscore)),
+                                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, dollar),
+                                                               _mm_cmpeq_epi8(x, dot)),
+                                                  _mm_cmpeq_epi8(x, bang))));
+                });
+                const std::uint64_t before = p > 0 && text::isNameChar(s[p - 1]) ? 1 : 0;
+                found |= initials & ~(name << 1 | before);
             }
         }
-        events &= valid & (0xFFFFu << from);
+        events &= found;
 
         while (events != 0) {
-            const unsigned bit = static_cast<unsigned>(std::countr_zero(events));
-            if (terminators >> bit & 1u) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(events));
+            if (terminatorBits >> bit & 1u) {
                 // Every terminator up to the next other candidate, in one report.
-                const unsigned others = events & ~terminators;
-                const unsigned run =
-                    events & terminators & (others != 0 ? (others & -others) - 1 : ~0u);
+                const std::uint64_t others = events & ~terminatorBits;
+                const std::uint64_t run =
+                    events & terminatorBits & (others != 0 ? (others & -others) - 1 : ~others);
                 if (const std::size_t stop = visitor.terminators(p, run); stop != kContinue) {
                     return stop;
                 }
@@ -182,18 +241,17 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, CandidateKin
             events &= events - 1;
             if (quotes >> bit & 1u) {
                 const char closer = closingQuote(s[p + bit]);
-                const unsigned closers =
-                    bits(_mm_cmpeq_epi8(v, splat(closer))) & valid & (0xFFFFu << (bit + 1));
+                const std::uint64_t closers = equal(splat(closer)) & valid & from(bit + 1);
                 if (closers == 0) {
                     close = closer;
                     break;
                 }
-                events &= 0xFFFFu << (std::countr_zero(closers) + 1);
+                events &= from(static_cast<unsigned>(std::countr_zero(closers)) + 1);
             } else if (const std::size_t stop = visitor.word(p + bit); stop != kContinue) {
                 return stop;
             }
         }
-        p += 16;
+        p += kBlock;
     }
     return n;
 }

@@ -29,12 +29,12 @@ struct Occurrences {
     }
 
     // The occurrences at base + each set bit.
-    void addAll(std::size_t base, unsigned bits) {
+    void addAll(std::size_t base, std::uint64_t bits) {
         for (; bits != 0 && count < kKept; bits &= bits - 1) {
             add(base + static_cast<std::size_t>(std::countr_zero(bits)));
         }
         if (bits != 0) {
-            last = base + static_cast<std::size_t>(31 - std::countl_zero(bits));
+            last = base + static_cast<std::size_t>(63 - std::countl_zero(bits));
             count += static_cast<std::size_t>(std::popcount(bits));
         }
     }
@@ -60,12 +60,12 @@ class Scanner {
                 }
                 return kContinue;
             }
-            std::size_t terminators(std::size_t base, unsigned bits) {
+            std::size_t terminators(std::size_t base, std::uint64_t bits) {
                 scanner.at(kTerminatorIndex).addAll(base, bits);
                 return kContinue;
             }
         } record{*this};
-        forEachCandidate(s_, 0, {kAllInitials, true}, record);
+        forEachCandidate(s_, 0, LetterSet<kAllInitials>{}, true, record);
     }
 
     bool occursFrom(std::int32_t row, std::size_t from) const {
@@ -91,14 +91,16 @@ class Scanner {
             std::size_t word(std::size_t p) const {
                 return p >= from && matchKeyword(s, p, row) != 0 ? p : kContinue;
             }
-            std::size_t terminators(std::size_t base, unsigned bits) const {
-                if (from > base) bits = from - base < 32 ? bits & (~0u << (from - base)) : 0u;
+            std::size_t terminators(std::size_t base, std::uint64_t bits) const {
+                if (from > base)
+                    bits = from - base < 64 ? bits & (~std::uint64_t{0} << (from - base)) : 0;
                 return bits != 0 ? base + static_cast<std::size_t>(std::countr_zero(bits))
                                  : kContinue;
             }
         } search{s_, from, row};
         const bool terminator = row == kTerminatorIndex;
-        return forEachCandidate(s_, start, {terminator ? 0 : initialOf(row), terminator}, search);
+        return forEachCandidate(s_, start, OneLetter{terminator ? 0 : initialOf(row)}, terminator,
+                                search);
     }
 
     std::size_t matchLength(std::size_t p, std::int32_t row) const {
