@@ -146,6 +146,7 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, const Letter
     const __m128i single = splat('\'');
     const __m128i dbl = splat('"');
     const __m128i bracket = splat('[');
+    const __m128i bracketClose = splat(']');
     const __m128i semicolon = splat(';');
 
     const std::size_t n = s.size();
@@ -180,9 +181,19 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, const Letter
             return bits([c](__m128i x) { return _mm_cmpeq_epi8(x, c); });
         };
 
+        // Quote openers and closers, each kind on its own: "[" closes with "]".
+        const std::uint64_t singles = equal(single) & valid;
+        const std::uint64_t doubles = equal(dbl) & valid;
+        const std::uint64_t brackets = equal(bracket) & valid;
+        const std::uint64_t quotes = singles | doubles | brackets;
+        const std::uint64_t bracketCloses =
+            quotes != 0 || close == ']' ? equal(bracketClose) & valid : 0;
+
         std::uint64_t events = valid;
         if (close != 0) {
-            const std::uint64_t closers = equal(splat(close)) & valid;
+            const std::uint64_t closers = close == '\''  ? singles
+                                          : close == '"' ? doubles
+                                                         : bracketCloses;
             if (closers == 0) {
                 // Quoted text that runs past this block is skipped with memchr.
                 const void* at = p + kBlock < n
@@ -197,10 +208,6 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, const Letter
             close = 0;
         }
 
-        const std::uint64_t quotes = bits([&](__m128i x) {
-            return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, single), _mm_cmpeq_epi8(x, dbl)),
-                                _mm_cmpeq_epi8(x, bracket));
-        });
         const std::uint64_t terminatorBits = terminators ? equal(semicolon) : 0;
         std::uint64_t found = quotes | terminatorBits;
         if (letters.mask != 0) {
@@ -240,10 +247,17 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, const Letter
             }
             events &= events - 1;
             if (quotes >> bit & 1u) {
-                const char closer = closingQuote(s[p + bit]);
-                const std::uint64_t closers = equal(splat(closer)) & valid & from(bit + 1);
+                // The closers of the kind that opens here, chosen without a branch: the kinds
+                // alternate too freely to be predicted.
+                const auto kindAt = [bit](std::uint64_t openers) {
+                    return std::uint64_t{0} - (openers >> bit & 1u);
+                };
+                const std::uint64_t closers =
+                    ((singles & kindAt(singles)) | (doubles & kindAt(doubles)) |
+                     (bracketCloses & kindAt(brackets))) &
+                    from(bit + 1);
                 if (closers == 0) {
-                    close = closer;
+                    close = closingQuote(s[p + bit]);
                     break;
                 }
                 events &= from(static_cast<unsigned>(std::countr_zero(closers)) + 1);
