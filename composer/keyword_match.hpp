@@ -128,13 +128,11 @@ template <typename CodeUnit>
     return true;
 }
 
-// Length of keyword `row` at `p`, its whitespace included, or 0 when it does not stand there.
-// The character before a keyword must not belong to a name; the terminator has no such rule.
+// Length of text keyword `row` at `p`, a position where a word starts, its whitespace
+// included, or 0 when it does not stand there.
 template <typename CodeUnit>
-[[gnu::always_inline]] inline std::size_t matchKeyword(std::basic_string_view<CodeUnit> s,
+[[gnu::always_inline]] inline std::size_t matchWordsAt(std::basic_string_view<CodeUnit> s,
                                                        std::size_t p, std::int32_t row) {
-    if (row == kTerminatorIndex) return s[p] == CodeUnit(';') ? 1 : 0;
-    if (p > 0 && text::isNameChar(s[p - 1])) return 0;
     const KeywordShape& shape = kKeywordShapes[static_cast<std::size_t>(row - 1)];
     std::size_t i = p;
     if (!matchesWord(s, i, shape.first)) return 0;
@@ -147,6 +145,16 @@ template <typename CodeUnit>
     i += shape.second.letters.size();
     if (i >= s.size() || !text::isWhitespace(s[i])) return 0;
     return i + 1 - p;
+}
+
+// Length of keyword `row` at `p`, its whitespace included, or 0 when it does not stand there.
+// The character before a keyword must not belong to a name; the terminator has no such rule.
+template <typename CodeUnit>
+[[gnu::always_inline]] inline std::size_t matchKeyword(std::basic_string_view<CodeUnit> s,
+                                                       std::size_t p, std::int32_t row) {
+    if (row == kTerminatorIndex) return s[p] == CodeUnit(';') ? 1 : 0;
+    if (p > 0 && text::isNameChar(s[p - 1])) return 0;
+    return matchWordsAt(s, p, row);
 }
 
 }  // namespace tessary

@@ -52,11 +52,17 @@ class Scanner {
             Scanner& scanner;
             std::size_t word(std::size_t p) {
                 const View s = scanner.s_;
-                if (!mayStartKeyword(s, p)) return kContinue;
-                for (std::uint32_t rows = kRowsByInitial[text::upper(s[p]) - 'A']; rows != 0;
-                     rows &= rows - 1) {
-                    const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
-                    if (matchKeyword(s, p, row) != 0) scanner.at(row).add(p);
+                // Words start here, so only the keyword's own letters and spaces are left to
+                // compare. Where one initial starts several keywords, the prefix set decides
+                // first whether any can stand here; at most one does.
+                const std::uint32_t rows = kRowsByInitial[text::upper(s[p]) - 'A'];
+                if (!std::has_single_bit(rows) && !mayStartKeyword(s, p)) return kContinue;
+                for (std::uint32_t rest = rows; rest != 0; rest &= rest - 1) {
+                    const auto row = static_cast<std::int32_t>(std::countr_zero(rest));
+                    if (matchWordsAt(s, p, row) != 0) {
+                        scanner.at(row).add(p);
+                        break;
+                    }
                 }
                 return kContinue;
             }
