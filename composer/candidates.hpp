@@ -120,12 +120,15 @@ std::size_t forEachCandidate(std::basic_string_view<CodeUnit> s, std::size_t sta
 }
 
 #if defined(__SSE2__)
-// Sixty-four bytes at a time: a few 64-bit masks per block, then a walk over the bits that
-// matter. Blocks of this size keep the walk's branches few and predictable.
-template <typename Letters, typename Visitor>
-std::size_t forEachCandidate(std::string_view s, std::size_t start, const Letters& letters,
-                             bool terminators, Visitor& visitor) {
-    constexpr std::size_t kBlock = 64;
+// `Lanes` times sixteen bytes at a time: a few masks per block, then a walk over the bits that
+// matter. Long blocks keep the walk's branches few and predictable; short ones waste less on
+// the end of a short text.
+template <int Lanes, typename Letters, typename Visitor>
+std::size_t scanBlocks(std::string_view s, std::size_t start, const Letters& letters,
+                       bool terminators, Visitor& visitor) {
+    constexpr std::size_t kBlock = 16 * Lanes;
+    constexpr std::uint64_t kFull =
+        kBlock == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kBlock) - 1;
     const auto splat = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
     // SSE2 compares signed bytes only, so a range test first moves the range to -128.
     const auto inRange = [](__m128i v, __m128i shift, __m128i end) {
@@ -153,17 +156,17 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, const Letter
     char close = 0;
     std::size_t p = start;
     while (p < n) {
-        __m128i v[4];
-        std::uint64_t valid = ~std::uint64_t{0};
+        __m128i v[Lanes];
+        std::uint64_t valid = kFull;
         if (p + kBlock <= n) {
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < Lanes; ++i) {
                 v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + p + 16 * i));
             }
         } else {
             char tail[kBlock];
             std::memset(tail, ' ', sizeof tail);
             std::memcpy(tail, s.data() + p, n - p);
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < Lanes; ++i) {
                 v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail + 16 * i));
             }
             valid = (std::uint64_t{1} << (n - p)) - 1;
@@ -171,7 +174,7 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, const Letter
         // The 64 results of a byte test, one bit each.
         const auto bits = [&v](auto test) {
             std::uint64_t m = 0;
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < Lanes; ++i) {
                 m |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(test(v[i])))}
                      << (16 * i);
             }
@@ -268,6 +271,13 @@ std::size_t forEachCandidate(std::string_view s, std::size_t start, const Letter
         p += kBlock;
     }
     return n;
+}
+
+template <typename Letters, typename Visitor>
+std::size_t forEachCandidate(std::string_view s, std::size_t start, const Letters& letters,
+                             bool terminators, Visitor& visitor) {
+    if (s.size() - start < 256) return scanBlocks<1>(s, start, letters, terminators, visitor);
+    return scanBlocks<4>(s, start, letters, terminators, visitor);
 }
 #endif
 
