@@ -66,6 +66,30 @@ class Variant {
     VARIANT value_;
 };
 
+// Late binding by name: the dispatch identifier of a member, a property read, and a text
+// property read as automation hands it over (embedded NULs kept).
+inline DISPID IdOf(IDispatch* object, const wchar_t* name) {
+    auto* names = const_cast<LPOLESTR>(name);
+    DISPID id = DISPID_UNKNOWN;
+    object->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_USER_DEFAULT, &id);
+    return id;
+}
+
+inline HRESULT Get(IDispatch* object, DISPID id, VARIANT* result,
+                   WORD flags = DISPATCH_PROPERTYGET) {
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &none, result, nullptr,
+                          nullptr);
+}
+
+inline std::wstring ReadText(IDispatch* object, const wchar_t* name) {
+    Variant result;
+    Get(object, IdOf(object, name), result.get());
+    return (*result).vt == VT_BSTR
+               ? std::wstring((*result).bstrVal, SysStringLen((*result).bstrVal))
+               : L"<not a BSTR>";
+}
+
 inline HRESULT CreateComposer(ComPtr<_clsTessary>& composer) {
     CLSID clsid;
     const HRESULT found = CLSIDFromProgID(L"Tessary.clsTessary", &clsid);

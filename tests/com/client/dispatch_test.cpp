@@ -15,19 +15,6 @@ const wchar_t* const kNames[] = {
     L"SQLUnion",       L"SQLOrderBy",    L"SQLPivot",     L"SQLOutputString",
 };
 
-DISPID IdOf(IDispatch* object, const wchar_t* name) {
-    auto* names = const_cast<LPOLESTR>(name);
-    DISPID id = DISPID_UNKNOWN;
-    object->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_USER_DEFAULT, &id);
-    return id;
-}
-
-HRESULT Get(IDispatch* object, DISPID id, VARIANT* result, WORD flags = DISPATCH_PROPERTYGET) {
-    DISPPARAMS none = {nullptr, nullptr, 0, 0};
-    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &none, result, nullptr,
-                          nullptr);
-}
-
 HRESULT Put(IDispatch* object, DISPID id, VARIANT value, EXCEPINFO* exception = nullptr,
             UINT* argumentError = nullptr) {
     DISPID named = DISPID_PROPERTYPUT;
@@ -48,14 +35,6 @@ VARIANT Number(LONG n) {
     v.vt = VT_I4;
     v.lVal = n;
     return v;
-}
-
-std::wstring ReadText(IDispatch* object, const wchar_t* name) {
-    Variant result;
-    Get(object, IdOf(object, name), result.get());
-    return (*result).vt == VT_BSTR
-               ? std::wstring((*result).bstrVal, SysStringLen((*result).bstrVal))
-               : L"<not a BSTR>";
 }
 
 ComPtr<IDispatch> NewDispatch(Checker& check) {

@@ -55,14 +55,7 @@ bool Cycle(IClassFactory* factory, REFCLSID clsid, int i) {
     if (full) {
         ComPtr<IDispatch> object;
         composer.As(&object);
-        auto* name = const_cast<LPOLESTR>(L"SQLSelect");
-        DISPID id = DISPID_UNKNOWN;
-        object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
-        DISPPARAMS none = {nullptr, nullptr, 0, 0};
-        Variant select;
-        object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, select.get(),
-                       nullptr, nullptr);
-        ok = ok && (*select).vt == VT_BSTR && std::wstring((*select).bstrVal) == L"a, b";
+        ok = ok && ReadText(object.Get(), L"SQLSelect") == L"a, b";
         const Bstr bad(L"SHAPE SELECT a FROM t");
         ok = ok && composer->put_SQLInputString(bad.get()) == static_cast<HRESULT>(0x800A0005);
         ComPtr<IErrorInfo> info;

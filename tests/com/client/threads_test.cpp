@@ -26,18 +26,6 @@ std::wstring Statement(int thread, int composer, int round) {
            L" WHERE x = " + std::to_wstring(round);
 }
 
-std::wstring LateBoundOutput(IDispatch* object, long& calls) {
-    auto* name = const_cast<LPOLESTR>(L"SQLOutputString");
-    DISPID id = DISPID_UNKNOWN;
-    object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
-    DISPPARAMS none = {nullptr, nullptr, 0, 0};
-    Variant result;
-    object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result.get(),
-                   nullptr, nullptr);
-    calls += 2;
-    return (*result).vt == VT_BSTR ? std::wstring((*result).bstrVal) : L"<not a BSTR>";
-}
-
 void Work(Worker& w) {
     const Apartment apartment;
     w.check.ExpectHr(apartment.result(), S_OK, "apartment of a worker thread");
@@ -74,7 +62,8 @@ void Work(Worker& w) {
             } else {
                 ComPtr<IDispatch> object;
                 composers[k].As(&object);
-                w.check.ExpectText(LateBoundOutput(object.Get(), w.calls), expected,
+                w.calls += 2;
+                w.check.ExpectText(ReadText(object.Get(), L"SQLOutputString"), expected,
                                    "late-bound statement");
             }
         }
