@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "reference/plain_tessary.hpp"
-#include "tessary.hpp"
-#include "tests/support/counting_allocator.hpp"
+#include <tessary/tessary.hpp>
+#include "support/counting_allocator.hpp"
 
 namespace tessary::bench {
 

@@ -3,17 +3,10 @@
 include(CMakePackageConfigHelpers)
 
 set(tessary_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/tessary)
-set(tessary_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/tessary)
 
-# The headers keep their in-tree layout, so the public ones find each other by relative path.
-file(GLOB tessary_clause_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/clause/*.hpp)
-install(FILES ${PROJECT_SOURCE_DIR}/tessary.hpp ${PROJECT_SOURCE_DIR}/component/capi/tessary.h
-        DESTINATION ${tessary_include_dir} COMPONENT tessary_development)
-install(FILES ${tessary_clause_headers}
-        DESTINATION ${tessary_include_dir}/clause COMPONENT tessary_development)
-install(FILES ${PROJECT_SOURCE_DIR}/composer/cls_tessary.hpp
-              ${PROJECT_SOURCE_DIR}/composer/properties.hpp
-        DESTINATION ${tessary_include_dir}/composer COMPONENT tessary_development)
+# The public headers are exactly the contents of include/tessary/.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/tessary
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT tessary_development)
 
 install(TARGETS tessary tessary_static EXPORT tessaryTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT tessary_runtime

@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "check.hpp"
-#include "composer/properties.hpp"
+#include <tessary/properties.hpp>
 #include "operation_stream.hpp"
 #include "reads_back.hpp"
-#include "tessary.h"
+#include <tessary/tessary.h>
 
 namespace {
 

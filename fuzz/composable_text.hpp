@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "clause/keyword_table.hpp"
+#include <tessary/keyword_table.hpp>
 
 namespace tessary::fuzz {
 

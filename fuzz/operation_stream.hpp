@@ -5,7 +5,7 @@
 #include <string>
 
 #include "composable_text.hpp"
-#include "composer/properties.hpp"
+#include <tessary/properties.hpp>
 
 namespace tessary::fuzz {
 

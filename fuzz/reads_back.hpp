@@ -5,7 +5,7 @@
 
 #include "check.hpp"
 #include "composable_text.hpp"
-#include "composer/properties.hpp"
+#include <tessary/properties.hpp>
 
 namespace tessary::fuzz {
 

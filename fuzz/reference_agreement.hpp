@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "check.hpp"
-#include "composer/properties.hpp"
+#include <tessary/properties.hpp>
 #include "reference/plain_tessary.hpp"
 
 namespace tessary::fuzz {

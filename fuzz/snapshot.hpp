@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "check.hpp"
-#include "composer/properties.hpp"
+#include <tessary/properties.hpp>
 
 namespace tessary::fuzz {
 

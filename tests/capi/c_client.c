@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "tessary.h"
+#include <tessary/tessary.h>
 
 static int failures = 0;
 

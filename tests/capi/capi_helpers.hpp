@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tessary.h"
+#include <tessary/tessary.h>
 
 namespace tessary::capi::test {
 

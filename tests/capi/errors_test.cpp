@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "capi_helpers.hpp"
-#include "tessary.h"
+#include <tessary/tessary.h>
 
 namespace tessary::capi::test {
 namespace {

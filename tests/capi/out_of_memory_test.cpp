@@ -8,7 +8,7 @@
 #include <string>
 
 #include "capi_helpers.hpp"
-#include "tessary.h"
+#include <tessary/tessary.h>
 
 // This program replaces the global allocator so a test can make allocations fail; the library is
 // linked statically, so its allocations come here too.

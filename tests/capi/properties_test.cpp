@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "capi_helpers.hpp"
-#include "tessary.h"
-#include "tessary.hpp"
+#include <tessary/tessary.h>
+#include <tessary/tessary.hpp>
 
 namespace tessary::capi::test {
 namespace {

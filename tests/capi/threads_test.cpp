@@ -5,10 +5,19 @@
 #include <vector>
 
 #include "capi_helpers.hpp"
-#include "tessary.h"
+#include <tessary/tessary.h>
 
 namespace tessary::capi::test {
 namespace {
+
+// Joins by appending: GCC 12 reports a false -Wrestrict for "literal" + std::string&& when
+// optimising (its basic_string::insert path).
+template <typename... Parts>
+std::string concat(const Parts&... parts) {
+    std::string out;
+    (out += ... += parts);
+    return out;
+}
 
 // What one thread saw go wrong; empty when every result matched.
 std::string exercise(int worker, int rounds) {
@@ -21,16 +30,16 @@ std::string exercise(int worker, int rounds) {
         return s == TESSARY_OK ? std::string(data, length) : std::string("<status>");
     };
     for (int round = 0; round < rounds; ++round) {
-        const std::string columns = "c" + std::to_string(worker) + ", d" + std::to_string(round);
-        const std::string table = "t" + std::to_string(worker);
+        const std::string columns = concat("c", std::to_string(worker), ", d", std::to_string(round));
+        const std::string table = concat("t", std::to_string(worker));
         const std::string input =
             "select " + columns + " from " + table + " where x = " + std::to_string(round);
         if (tessary_set_text(c.get(), "SQLInputString", input.data(), input.size()) != TESSARY_OK ||
             read("SQLSelect") != columns || read("SQLFrom") != table ||
-            read("SQLWhere") != "x = " + std::to_string(round)) {
+            read("SQLWhere") != concat("x = ", std::to_string(round))) {
             return "split of '" + input + "': " + tessary_last_error(c.get());
         }
-        const std::string where = "y = " + std::to_string(worker * rounds + round);
+        const std::string where = concat("y = ", std::to_string(worker * rounds + round));
         tessary_set_text(c.get(), "SQLWhere", where.data(), where.size());
         tessary_set_flag(c.get(), "SQLNoWait", static_cast<std::int16_t>(round % 2 == 0 ? -1 : 0));
         const std::string expected = "SELECT " + columns + " FROM " + table +

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "expect_clauses.hpp"
-#include "tessary.hpp"
+#include <tessary/tessary.hpp>
 
 namespace tessary {
 namespace {

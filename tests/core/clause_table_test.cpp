@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "clause/sql_params.hpp"
-#include "tessary.hpp"
+#include <tessary/sql_params.hpp>
+#include <tessary/tessary.hpp>
 
 namespace tessary {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tessary.hpp"
+#include <tessary/tessary.hpp>
 
 namespace tessary {
 namespace {

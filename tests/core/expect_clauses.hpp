@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tessary.hpp"
+#include <tessary/tessary.hpp>
 
 namespace tessary::test {
 

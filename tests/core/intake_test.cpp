@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "expect_clauses.hpp"
-#include "tessary.hpp"
+#include <tessary/tessary.hpp>
 
 namespace tessary {
 namespace {

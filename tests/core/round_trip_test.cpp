@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "tessary.hpp"
+#include <tessary/tessary.hpp>
 
 namespace tessary {
 namespace {

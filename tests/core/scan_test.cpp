@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "expect_clauses.hpp"
-#include "tessary.hpp"
+#include <tessary/tessary.hpp>
 
 namespace tessary {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tessary.hpp"
+#include <tessary/tessary.hpp>
 
 namespace tessary {
 namespace {

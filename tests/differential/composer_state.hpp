@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "composer/properties.hpp"
+#include <tessary/properties.hpp>
 
 namespace tessary::testing {
 

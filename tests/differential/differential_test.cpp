@@ -9,7 +9,7 @@
 #include "reference/plain_tessary.hpp"
 #include "replay.hpp"
 #include "statement_generator.hpp"
-#include "tessary.hpp"
+#include <tessary/tessary.hpp>
 
 namespace tessary::testing {
 namespace {

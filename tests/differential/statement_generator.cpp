@@ -5,6 +5,15 @@
 namespace tessary::testing {
 namespace {
 
+// Joins by appending: GCC 12 reports a false -Wrestrict for "literal" + std::string&& when
+// optimising (its basic_string::insert path), so the generator never writes that form.
+template <typename... Parts>
+std::string concat(const Parts&... parts) {
+    std::string out;
+    (out += ... += parts);
+    return out;
+}
+
 constexpr std::array<std::string_view, 24> kKeywordWords{
     "PARAMETERS", "TRANSFORM",  "UPDATE",    "INSERT INTO", "DELETE", "SELECT",
     "FROM",       "PREFERENCE", "NOCONSOLE", "PLAIN",       "NOWAIT", "WHERE",
@@ -119,9 +128,9 @@ std::string StatementGenerator::fragment() {
         case 7:
             return ";";
         case 8:
-            return "(" + keyword() + name() + " " + keyword() + name() + ")";
+            return concat("(", keyword(), name(), " ", keyword(), name(), ")");
         case 9:
-            return "{" + name() + "}";
+            return concat("{", name(), "}");
         case 10:
             return whitespace();
         default:
@@ -173,7 +182,7 @@ std::string StatementGenerator::shaped() {
     if (chance(10)) out += name() + " ";
     if (chance(93)) out += "{";
     std::string inner = plainStatement();
-    if (chance(30)) inner.insert(below(inner.size() + 1), "{" + body() + "}");
+    if (chance(30)) inner.insert(below(inner.size() + 1), concat("{", body(), "}"));
     if (chance(20)) inner.insert(below(inner.size() + 1), quotedText(true));
     out += inner;
     if (chance(93)) out += "}";
@@ -208,7 +217,7 @@ std::string StatementGenerator::safeClauseText() {
                 out += std::to_string(below(100));
                 break;
             case 2:
-                out += "(" + name() + ")";
+                out += concat("(", name(), ")");
                 break;
             default:
                 out += name();

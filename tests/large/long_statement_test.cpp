@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "composer/cls_tessary.hpp"
-#include "tests/support/counting_allocator.hpp"
+#include <tessary/cls_tessary.hpp>
+#include "support/counting_allocator.hpp"
 
 namespace tessary::testing {
 namespace {

@@ -28,8 +28,8 @@ endif()
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} ${config_option})
 
 foreach(file include/tessary/tessary.hpp include/tessary/tessary.h
-             include/tessary/composer/cls_tessary.hpp include/tessary/composer/properties.hpp
-             include/tessary/clause/keyword_table.hpp
+             include/tessary/cls_tessary.hpp include/tessary/properties.hpp
+             include/tessary/keyword_table.hpp
              ${LIBDIR}/libtessary.so ${LIBDIR}/libtessary.so.1 ${LIBDIR}/libtessary.so.${VERSION}
              ${LIBDIR}/libtessary.a ${LIBDIR}/cmake/tessary/tessaryConfig.cmake
              ${LIBDIR}/cmake/tessary/tessaryConfigVersion.cmake ${LIBDIR}/pkgconfig/tessary.pc)

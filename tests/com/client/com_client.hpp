@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tessary.h"
+#include "tessary_com.h"
 
 using Microsoft::WRL::ComPtr;
 

@@ -1,0 +1,50 @@
+#include "error_info.hpp"
+
+#include <oleauto.h>
+#include <wrl/client.h>
+
+#include <memory>
+
+#include "tessary_com.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace tessary::com {
+
+namespace {
+
+struct BstrFree {
+    void operator()(OLECHAR* text) const noexcept { SysFreeString(text); }
+};
+using OwnedBstr = std::unique_ptr<OLECHAR, BstrFree>;
+
+OwnedBstr Widen(std::string_view utf8) noexcept {
+    const int size = static_cast<int>(utf8.size());
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    OwnedBstr text(SysAllocStringLen(nullptr, static_cast<UINT>(wide)));
+    if (text && wide > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.get(), wide);
+    return text;
+}
+
+}  // namespace
+
+HRESULT ReportInvalidCall(std::string_view description) noexcept {
+    ComPtr<ICreateErrorInfo> create;
+    ComPtr<IErrorInfo> info;
+    OwnedBstr text = Widen(description);
+    if (!text || FAILED(CreateErrorInfo(&create)) || FAILED(create.As(&info))) {
+        return FailWithoutInfo(kInvalidCall);
+    }
+    create->SetGUID(IID__clsTessary);
+    create->SetSource(const_cast<LPOLESTR>(L"Tessary.clsTessary"));
+    create->SetDescription(text.get());
+    SetErrorInfo(0, info.Get());
+    return kInvalidCall;
+}
+
+HRESULT FailWithoutInfo(HRESULT failure) noexcept {
+    SetErrorInfo(0, nullptr);
+    return failure;
+}
+
+}  // namespace tessary::com

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <tessary/sql_params.hpp>
+
+namespace tessary {
+
+// Rebuilds the statement from the clause entries in keyword-table order into `out`.
+template <typename CodeUnit>
+void composeStatement(const BasicSQLParams<CodeUnit>& clauses, std::basic_string<CodeUnit>& out);
+
+// The composed text as the caller reads it: its final terminator taken off, wrapped in the
+// data-shaping form when `wrapped`, then ending in ";".
+template <typename CodeUnit>
+void outputForm(std::basic_string_view<CodeUnit> composed, bool wrapped,
+                std::basic_string_view<CodeUnit> shapeTail, std::basic_string<CodeUnit>& out);
+
+// True when the unwrapped output form of `composed` is `composed` itself, as it is for every
+// statement that composition writes, so that readers can skip the copy.
+template <typename CodeUnit>
+bool isOwnOutputForm(std::basic_string_view<CodeUnit> composed) {
+    if (composed.empty() || composed.back() != CodeUnit(';')) return false;
+    composed.remove_suffix(1);
+    while (!composed.empty() && composed.back() == CodeUnit(' ')) composed.remove_suffix(1);
+    return composed.empty() || composed.back() != CodeUnit(';');
+}
+
+}  // namespace tessary

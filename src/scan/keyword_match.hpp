@@ -1,0 +1,160 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+
+#include <tessary/keyword_table.hpp>
+#include "composer/text.hpp"
+
+namespace tessary {
+
+// Rows whose keyword starts with a given upper-case letter, as a bit set over rows 1-17.
+constexpr std::array<std::uint32_t, 26> makeRowsByInitial() {
+    std::array<std::uint32_t, 26> rows{};
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind != ClauseKind::Terminator) rows[row.key[0] - 'A'] |= 1u << row.index;
+    }
+    return rows;
+}
+inline constexpr std::array<std::uint32_t, 26> kRowsByInitial = makeRowsByInitial();
+
+// The initial of a keyword as a letter set, bit n standing for 'A' + n.
+constexpr std::uint32_t initialOf(std::int32_t row) {
+    return 1u << (keywordRow(row).key[0] - 'A');
+}
+
+constexpr std::uint32_t allInitials() {
+    std::uint32_t letters = 0;
+    for (std::int32_t row = 1; row < kTerminatorIndex; ++row) letters |= initialOf(row);
+    return letters;
+}
+inline constexpr std::uint32_t kAllInitials = allInitials();
+
+// The first three letters of every keyword, each folded to five bits, as a set of 2^15 bits:
+// one look-up turns away most words that start with a keyword's initial but are no keyword.
+constexpr unsigned prefixIndex(unsigned a, unsigned b, unsigned c) {
+    return (a & 0x1F) << 10 | (b & 0x1F) << 5 | (c & 0x1F);
+}
+constexpr std::array<std::uint64_t, 512> makeKeywordPrefixes() {
+    std::array<std::uint64_t, 512> set{};
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind == ClauseKind::Terminator) continue;
+        const unsigned i =
+            prefixIndex(static_cast<unsigned>(row.key[0]), static_cast<unsigned>(row.key[1]),
+                        static_cast<unsigned>(row.key[2]));
+        set[i >> 6] |= std::uint64_t{1} << (i & 63);
+    }
+    return set;
+}
+inline constexpr std::array<std::uint64_t, 512> kKeywordPrefixes = makeKeywordPrefixes();
+
+template <typename CodeUnit>
+bool mayStartKeyword(std::basic_string_view<CodeUnit> s, std::size_t p) {
+    if (p + 2 >= s.size()) return true;
+    const unsigned i = prefixIndex(text::unit(s[p]), text::unit(s[p + 1]), text::unit(s[p + 2]));
+    return (kKeywordPrefixes[i >> 6] >> (i & 63) & 1u) != 0;
+}
+
+// One word of a keyword ("INSERT" and "INTO" of "INSERT INTO "), with what compares eight
+// bytes of UTF-8 text at once: its first and its last eight letters (the same eight for a
+// short word), folded to lower case by setting bit 0x20.
+struct KeywordWord {
+    std::string_view letters;
+    std::uint64_t head = 0, headMask = 0, tail = 0, tailMask = 0;
+};
+
+constexpr KeywordWord makeWord(std::string_view letters) {
+    KeywordWord word{letters};
+    const std::size_t span = letters.size() < 8 ? letters.size() : 8;
+    std::array<char, 8> head{}, headMask{}, tail{}, tailMask{};
+    for (std::size_t i = 0; i < span; ++i) {
+        head[i] = static_cast<char>(letters[i] | 0x20);
+        tail[i] = static_cast<char>(letters[letters.size() - span + i] | 0x20);
+        headMask[i] = tailMask[i] = static_cast<char>(0xFF);
+    }
+    word.head = std::bit_cast<std::uint64_t>(head);
+    word.headMask = std::bit_cast<std::uint64_t>(headMask);
+    word.tail = std::bit_cast<std::uint64_t>(tail);
+    word.tailMask = std::bit_cast<std::uint64_t>(tailMask);
+    return word;
+}
+
+// A keyword as one or two words, each followed by whitespace: one character after the last
+// word, one or more between the two.
+struct KeywordShape {
+    KeywordWord first;
+    KeywordWord second;
+};
+
+constexpr std::array<KeywordShape, kClauseCount> makeShapes() {
+    std::array<KeywordShape, kClauseCount> shapes{};
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind == ClauseKind::Terminator) continue;
+        const std::string_view words = row.key.substr(0, row.key.size() - 1);
+        const std::size_t space = words.find(' ');
+        auto& shape = shapes[static_cast<std::size_t>(row.index - 1)];
+        shape.first = makeWord(words.substr(0, space));
+        if (space != std::string_view::npos) shape.second = makeWord(words.substr(space + 1));
+    }
+    return shapes;
+}
+inline constexpr std::array<KeywordShape, kClauseCount> kKeywordShapes = makeShapes();
+
+template <typename CodeUnit>
+[[gnu::always_inline]] inline bool matchesWord(std::basic_string_view<CodeUnit> s, std::size_t i,
+                                               const KeywordWord& word) {
+    const std::size_t size = word.letters.size();
+    if constexpr (std::is_same_v<CodeUnit, char>) {
+        if (i + (size < 8 ? 8 : size) <= s.size()) {
+            constexpr std::uint64_t kCase = 0x2020202020202020u;
+            std::uint64_t head;
+            std::memcpy(&head, s.data() + i, 8);
+            if (((head | kCase) & word.headMask) != word.head) return false;
+            if (size <= 8) return true;
+            std::uint64_t tail;
+            std::memcpy(&tail, s.data() + i + size - 8, 8);
+            return ((tail | kCase) & word.tailMask) == word.tail;
+        }
+    }
+    if (i + size > s.size()) return false;
+    for (std::size_t k = 0; k < size; ++k) {
+        if (text::upper(s[i + k]) != static_cast<unsigned>(word.letters[k])) return false;
+    }
+    return true;
+}
+
+// Length of text keyword `row` at `p`, a position where a word starts, its whitespace
+// included, or 0 when it does not stand there.
+template <typename CodeUnit>
+[[gnu::always_inline]] inline std::size_t matchWordsAt(std::basic_string_view<CodeUnit> s,
+                                                       std::size_t p, std::int32_t row) {
+    const KeywordShape& shape = kKeywordShapes[static_cast<std::size_t>(row - 1)];
+    std::size_t i = p;
+    if (!matchesWord(s, i, shape.first)) return 0;
+    i += shape.first.letters.size();
+    if (i >= s.size() || !text::isWhitespace(s[i])) return 0;
+    ++i;
+    if (shape.second.letters.empty()) return i - p;
+    i = text::skipWhitespace(s, i);
+    if (!matchesWord(s, i, shape.second)) return 0;
+    i += shape.second.letters.size();
+    if (i >= s.size() || !text::isWhitespace(s[i])) return 0;
+    return i + 1 - p;
+}
+
+// Length of keyword `row` at `p`, its whitespace included, or 0 when it does not stand there.
+// The character before a keyword must not belong to a name; the terminator has no such rule.
+template <typename CodeUnit>
+[[gnu::always_inline]] inline std::size_t matchKeyword(std::basic_string_view<CodeUnit> s,
+                                                       std::size_t p, std::int32_t row) {
+    if (row == kTerminatorIndex) return s[p] == CodeUnit(';') ? 1 : 0;
+    if (p > 0 && text::isNameChar(s[p - 1])) return 0;
+    return matchWordsAt(s, p, row);
+}
+
+}  // namespace tessary

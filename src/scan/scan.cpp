@@ -1,0 +1,173 @@
+#include "scan/scan.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "scan/candidates.hpp"
+#include "composer/code_units.hpp"
+#include "scan/keyword_match.hpp"
+#include "composer/text.hpp"
+
+namespace tessary {
+namespace {
+
+// Where one keyword occurs: its first few starts, its last one and how often it occurs. The
+// walk asks each keyword once for its first start at or after some position; in most
+// statements the answer is among the first few and no second pass over the text is needed.
+struct Occurrences {
+    static constexpr int kKept = 4;
+    std::size_t count = 0;
+    std::size_t last;
+    std::array<std::size_t, kKept> first;
+
+    void add(std::size_t p) {
+        if (count < kKept) first[count] = p;
+        last = p;
+        ++count;
+    }
+
+    // The occurrences at base + each set bit.
+    void addAll(std::size_t base, std::uint64_t bits) {
+        for (; bits != 0 && count < kKept; bits &= bits - 1) {
+            add(base + static_cast<std::size_t>(std::countr_zero(bits)));
+        }
+        if (bits != 0) {
+            last = base + static_cast<std::size_t>(63 - std::countl_zero(bits));
+            count += static_cast<std::size_t>(std::popcount(bits));
+        }
+    }
+};
+
+// The keyword search over one statement. Quote state is tracked from the start of the text:
+// every search starts at the beginning or right after a keyword, where no quote can be open.
+template <typename CodeUnit>
+class Scanner {
+  public:
+    using View = std::basic_string_view<CodeUnit>;
+
+    explicit Scanner(View s) : s_(s), n_(s.size()) {
+        struct Record {
+            Scanner& scanner;
+            std::size_t word(std::size_t p) {
+                const View s = scanner.s_;
+                // Words start here, so only the keyword's own letters and spaces are left to
+                // compare. Where one initial starts several keywords, the prefix set decides
+                // first whether any can stand here; at most one does.
+                const std::uint32_t rows = kRowsByInitial[text::upper(s[p]) - 'A'];
+                if (!std::has_single_bit(rows) && !mayStartKeyword(s, p)) return kContinue;
+                for (std::uint32_t rest = rows; rest != 0; rest &= rest - 1) {
+                    const auto row = static_cast<std::int32_t>(std::countr_zero(rest));
+                    if (matchWordsAt(s, p, row) != 0) {
+                        scanner.at(row).add(p);
+                        break;
+                    }
+                }
+                return kContinue;
+            }
+            std::size_t terminators(std::size_t base, std::uint64_t bits) {
+                scanner.at(kTerminatorIndex).addAll(base, bits);
+                return kContinue;
+            }
+        } record{*this};
+        forEachCandidate(s_, 0, LetterSet<kAllInitials>{}, true, record);
+    }
+
+    bool occursFrom(std::int32_t row, std::size_t from) const {
+        return at(row).count != 0 && at(row).last >= from;
+    }
+
+    // First start of keyword `row` at or after `from`, which `occursFrom` has confirmed.
+    // `start`, at or before `from`, lies outside quoted text.
+    std::size_t find(std::size_t start, std::size_t from, std::int32_t row) const {
+        const Occurrences& o = at(row);
+        if (o.count == 0) return n_;
+        const std::size_t kept = std::min<std::size_t>(o.count, Occurrences::kKept);
+        for (std::size_t j = 0; j < kept; ++j) {
+            if (o.first[j] >= from) return o.first[j];
+        }
+        // Past the kept starts: a keyword start lies outside quotes, and so does the position
+        // after its first letter.
+        start = std::max(start, o.first[kept - 1] + 1);
+        struct Search {
+            View s;
+            std::size_t from;
+            std::int32_t row;
+            std::size_t word(std::size_t p) const {
+                return p >= from && matchKeyword(s, p, row) != 0 ? p : kContinue;
+            }
+            std::size_t terminators(std::size_t base, std::uint64_t bits) const {
+                if (from > base)
+                    bits = from - base < 64 ? bits & (~std::uint64_t{0} << (from - base)) : 0;
+                return bits != 0 ? base + static_cast<std::size_t>(std::countr_zero(bits))
+                                 : kContinue;
+            }
+        } search{s_, from, row};
+        const bool terminator = row == kTerminatorIndex;
+        return forEachCandidate(s_, start, OneLetter{terminator ? 0 : initialOf(row)}, terminator,
+                                search);
+    }
+
+    std::size_t matchLength(std::size_t p, std::int32_t row) const {
+        return matchKeyword(s_, p, row);
+    }
+
+  private:
+    Occurrences& at(std::int32_t row) { return occurrences_[static_cast<std::size_t>(row - 1)]; }
+    const Occurrences& at(std::int32_t row) const {
+        return occurrences_[static_cast<std::size_t>(row - 1)];
+    }
+
+    View s_;
+    std::size_t n_;
+    std::array<Occurrences, kClauseCount> occurrences_;
+};
+
+// Spaces trimmed, then one final ";" dropped.
+template <typename CodeUnit>
+std::basic_string_view<CodeUnit> clauseText(std::basic_string_view<CodeUnit> raw) {
+    raw = text::trimSpaces(raw);
+    if (!raw.empty() && raw.back() == CodeUnit(';')) raw.remove_suffix(1);
+    return raw;
+}
+
+}  // namespace
+
+template <typename CodeUnit>
+ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> s) {
+    ClauseSplit<CodeUnit> split;
+    const Scanner<CodeUnit> scanner(s);
+
+    std::int32_t i = 1;
+    while (i < kTerminatorIndex && !scanner.occursFrom(i, 0)) ++i;
+    if (i == kTerminatorIndex) return split;
+    std::size_t pos = scanner.find(0, 0, i);
+
+    for (;;) {
+        const std::size_t a = pos + scanner.matchLength(pos, i);
+        const bool flag = keywordRow(i).kind == ClauseKind::Flag;
+        split.found[static_cast<std::size_t>(i - 1)] = true;
+        // A text clause holds at least one character; a flag holds none, so the next keyword
+        // may follow it directly.
+        const std::size_t from = flag ? a : a + 1;
+        std::int32_t k = i + 1;
+        while (k <= kTerminatorIndex && !scanner.occursFrom(k, from)) ++k;
+        if (k > kTerminatorIndex) {
+            if (!flag) split.text[static_cast<std::size_t>(i - 1)] = clauseText(s.substr(a));
+            return split;
+        }
+        const std::size_t pos2 = scanner.find(a, from, k);
+        if (!flag) split.text[static_cast<std::size_t>(i - 1)] = clauseText(s.substr(a, pos2 - a));
+        if (k == kTerminatorIndex) return split;
+        i = k;
+        pos = pos2;
+    }
+}
+
+#define TESSARY_INSTANTIATE(Unit) \
+    template ClauseSplit<Unit> splitClauses<Unit>(std::basic_string_view<Unit>);
+TESSARY_FOR_EACH_CODE_UNIT(TESSARY_INSTANTIATE)
+#undef TESSARY_INSTANTIATE
+
+}  // namespace tessary

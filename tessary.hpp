@@ -1,5 +1,0 @@
-#pragma once
-
-// The native C++ API: the composer (UTF-8 and UTF-16), its clause list and its property table.
-#include "composer/cls_tessary.hpp"
-#include "composer/properties.hpp"
