@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const Snapshot<char> before = snapshotOf(c);
             setText(c, p, std::string_view(op.text));
             assignText(plain, p, op.text);
-            const std::string_view stored = c.ClauseList().Item(static_cast<int>(p) - 1)->Value();
+            const std::string_view stored = c.ClauseList().Item(static_cast<int>(p) - 1).Value();
             requireEqual(stored, std::string_view(op.text), "a clause setter stores its text");
             requireOnlyClauseChanged(snapshotOf(c), before, p);
             if (op.composable) require(isComposable(stored, true), "the composable step holds");

@@ -15,7 +15,7 @@ bool holdsComposableClauses(const BasicTessary<CodeUnit>& c) {
     const bool bracesAllowed = c.ShapeWrapped() == kFalse;
     for (const KeywordRow& row : kKeywordTable) {
         if (row.kind != ClauseKind::Text) continue;
-        const std::basic_string_view<CodeUnit> value(c.ClauseList().Item(row.index)->Value());
+        const std::basic_string_view<CodeUnit> value(c.ClauseList().Item(row.index).Value());
         if (!value.empty() && !isComposable(value, bracesAllowed)) return false;
     }
     return true;

@@ -37,7 +37,7 @@ Snapshot<CodeUnit> snapshotOf(const BasicTessary<CodeUnit>& c) {
         }
     }
     for (std::int32_t row = 1; row <= kClauseCount; ++row) {
-        s.entries[static_cast<std::size_t>(row - 1)] = c.ClauseList().Item(row)->Value();
+        s.entries[static_cast<std::size_t>(row - 1)] = c.ClauseList().Item(row).Value();
     }
     s.shapeWrapped = c.ShapeWrapped();
     s.shapeTail = c.ShapeTail();

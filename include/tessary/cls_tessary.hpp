@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "export.h"
 #include "keyword_table.hpp"
+#include "property_table.hpp"
 #include "sql_params.hpp"
 
 namespace tessary {
@@ -27,57 +30,38 @@ class BasicTessary {
     using String = std::basic_string<CodeUnit>;
     using View = std::basic_string_view<CodeUnit>;
 
-    BasicTessary();
+    TESSARY_API BasicTessary();
 
     // Statement in. Throws std::invalid_argument for a SHAPE command without its "{" or without
     // the "}" that matches it, and then leaves the object exactly as it was.
     const String& SQLInputString() const { return input_; }
-    void SQLInputString(View New_SQLInputString);
+    TESSARY_API void SQLInputString(View statement);
 
-    const String& SQLParameters() const { return clauseText(1); }
-    void SQLParameters(View New_SQLParameters) { setText(1, New_SQLParameters); }
-    const String& SQLTransform() const { return clauseText(2); }
-    void SQLTransform(View New_SQLTransform) { setText(2, New_SQLTransform); }
-    const String& SQLUpdate() const { return clauseText(3); }
-    void SQLUpdate(View New_SQLUpdate) { setText(3, New_SQLUpdate); }
-    const String& SQLInsertInto() const { return clauseText(4); }
-    void SQLInsertInto(View New_SQLInsertInto) { setText(4, New_SQLInsertInto); }
-    const String& SQLDelete() const { return clauseText(5); }
-    void SQLDelete(View New_SQLDelete) { setText(5, New_SQLDelete); }
-    // The select list with every upper-case "DISTINCT " hidden; the statement keeps the word.
-    const String& SQLSelect() const;
-    void SQLSelect(View New_SQLSelect) { setText(6, New_SQLSelect); }
-    const String& SQLFrom() const { return clauseText(7); }
-    void SQLFrom(View New_SQLFrom) { setText(7, New_SQLFrom); }
-    const String& SQLPreference() const { return clauseText(8); }
-    void SQLPreference(View New_SQLPreference) { setText(8, New_SQLPreference); }
-
-    Flag SQLNoconsole() const { return noconsole_; }
-    void SQLNoconsole(Flag New_SQLNoconsole) { setFlag(9, noconsole_, New_SQLNoconsole); }
-    Flag SQLPlain() const { return plain_; }
-    void SQLPlain(Flag New_SQLPlain) { setFlag(10, plain_, New_SQLPlain); }
-    Flag SQLNoWait() const { return noWait_; }
-    void SQLNoWait(Flag New_SQLNoWait) { setFlag(11, noWait_, New_SQLNoWait); }
-
-    const String& SQLWhere() const { return clauseText(12); }
-    void SQLWhere(View New_SQLWhere) { setText(12, New_SQLWhere); }
-    const String& SQLGroupBy() const { return clauseText(13); }
-    void SQLGroupBy(View New_SQLGroupBy) { setText(13, New_SQLGroupBy); }
-    const String& SQLHaving() const { return clauseText(14); }
-    void SQLHaving(View New_SQLHaving) { setText(14, New_SQLHaving); }
-    const String& SQLUnion() const { return clauseText(15); }
-    void SQLUnion(View New_SQLUnion) { setText(15, New_SQLUnion); }
-    const String& SQLOrderBy() const { return clauseText(16); }
-    void SQLOrderBy(View New_SQLOrderBy) { setText(16, New_SQLOrderBy); }
-    const String& SQLPivot() const { return clauseText(17); }
-    void SQLPivot(View New_SQLPivot) { setText(17, New_SQLPivot); }
+    // The clause properties of property_table.hpp, SQLParameters to SQLPivot, each a getter and
+    // a setter that recomposes the statement:
+    //   - a text clause, e.g. `const String& SQLWhere() const` and `void SQLWhere(View text)`,
+    //     reads and writes its entry of the clause list unchanged; SQLSelect reads its text with
+    //     every upper-case "DISTINCT " hidden, while the entry and the statement keep the word;
+    //   - a flag, e.g. `Flag SQLNoWait() const` and `void SQLNoWait(Flag value)`, keeps the value
+    //     as given, and its entry holds the flag's word while the value is non-zero.
+#define TESSARY_ACCESSORS_Text(name)       \
+    TESSARY_API const String& name() const; \
+    TESSARY_API void name(View text);
+#define TESSARY_ACCESSORS_Flag(name) \
+    TESSARY_API Flag name() const;    \
+    TESSARY_API void name(Flag value);
+#define TESSARY_ACCESSORS(name, number, kind, row, dispid) TESSARY_ACCESSORS_##kind(name)
+    TESSARY_CLAUSE_PROPERTIES(TESSARY_ACCESSORS)
+#undef TESSARY_ACCESSORS
+#undef TESSARY_ACCESSORS_Flag
+#undef TESSARY_ACCESSORS_Text
 
     // Statement out: the composed text in its final form, always ending in ";".
-    const String& SQLOutputString() const;
+    TESSARY_API const String& SQLOutputString() const;
     // Replaces the composed text until the next clause or input assignment recomposes it.
-    void SQLOutputString(View New_SQLOutputString) { composed_.assign(New_SQLOutputString); }
+    void SQLOutputString(View text) { composed_.assign(text); }
 
-    // The clause list, for inspection: position n holds keyword row n.
+    // The clause list, read-only: position n holds keyword row n.
     const BasicSQLParams<CodeUnit>& ClauseList() const { return clauseList_; }
     Flag ShapeWrapped() const { return shapeWrapped_; }
     const String& ShapeTail() const { return shapeTail_; }
@@ -88,15 +72,23 @@ class BasicTessary {
     void ReadBackClauses();
     void ComposeStatement();
 
-    void setText(std::int32_t entry, View text);
-    void setFlag(std::int32_t entry, Flag& field, Flag value);
+    const String& readText(ClauseRow row) const;
+    void setText(ClauseRow row, View text);
+    void setFlag(ClauseRow row, Flag value);
     // A text clause is held once, as its entry's value, which is the clause property's field.
-    const String& clauseText(std::int32_t entry) const { return clauseList_.at(entry).Value(); }
-    Flag& flagField(std::int32_t entry);
+    const String& clauseText(ClauseRow row) const {
+        return clauseList_.NewEnum()[static_cast<std::size_t>(rowIndex(row) - 1)].Value();
+    }
+    Flag& flagField(ClauseRow row) {
+        return flags_[static_cast<std::size_t>(rowIndex(row) - rowIndex(kFirstFlagRow))];
+    }
+    Flag flagField(ClauseRow row) const {
+        return flags_[static_cast<std::size_t>(rowIndex(row) - rowIndex(kFirstFlagRow))];
+    }
 
     BasicSQLParams<CodeUnit> clauseList_;
     String input_;
-    Flag noconsole_ = kFalse, plain_ = kFalse, noWait_ = kFalse;
+    std::array<Flag, kFlagCount> flags_{};
     String composed_;
     Flag shapeWrapped_ = kFalse;
     String shapeTail_;

@@ -8,43 +8,77 @@ namespace tessary {
 
 enum class ClauseKind { Text, Flag, Terminator };
 
+// The rows of the keyword table by name; the number is the row's 1-based position, the same as
+// its entry's position in the clause list. `None` stands for "no row" (the statement properties).
+enum class ClauseRow : std::int32_t {
+    None = 0,
+    Parameters,
+    Transform,
+    Update,
+    InsertInto,
+    Delete,
+    Select,
+    From,
+    Preference,
+    Noconsole,
+    Plain,
+    NoWait,
+    Where,
+    GroupBy,
+    Having,
+    Union,
+    OrderBy,
+    Pivot,
+    Terminator,
+};
+
+constexpr std::int32_t rowIndex(ClauseRow row) {
+    return static_cast<std::int32_t>(row);
+}
+
 // One row of the fixed keyword table. `key` is the keyword exactly as it is searched for and
 // written; `flagWord` is the entry text a flag gets when it is switched on.
 struct KeywordRow {
     std::int32_t index;
     std::string_view key;
     ClauseKind kind;
-    std::string_view property;
     std::string_view flagWord;
 };
 
 inline constexpr std::int32_t kClauseCount = 18;
-inline constexpr std::int32_t kTerminatorIndex = 18;
+inline constexpr std::int32_t kTerminatorIndex = rowIndex(ClauseRow::Terminator);
 
 inline constexpr std::array<KeywordRow, kClauseCount> kKeywordTable{{
-    {1, "PARAMETERS ", ClauseKind::Text, "SQLParameters", ""},
-    {2, "TRANSFORM ", ClauseKind::Text, "SQLTransform", ""},
-    {3, "UPDATE ", ClauseKind::Text, "SQLUpdate", ""},
-    {4, "INSERT INTO ", ClauseKind::Text, "SQLInsertInto", ""},
-    {5, "DELETE ", ClauseKind::Text, "SQLDelete", ""},
-    {6, "SELECT ", ClauseKind::Text, "SQLSelect", ""},
-    {7, "FROM ", ClauseKind::Text, "SQLFrom", ""},
-    {8, "PREFERENCE ", ClauseKind::Text, "SQLPreference", ""},
-    {9, "NOCONSOLE ", ClauseKind::Flag, "SQLNoconsole", "NOCONSOLE"},
-    {10, "PLAIN ", ClauseKind::Flag, "SQLPlain", "PLAIN"},
-    {11, "NOWAIT ", ClauseKind::Flag, "SQLNoWait", "NOWAIT"},
-    {12, "WHERE ", ClauseKind::Text, "SQLWhere", ""},
-    {13, "GROUP BY ", ClauseKind::Text, "SQLGroupBy", ""},
-    {14, "HAVING ", ClauseKind::Text, "SQLHaving", ""},
-    {15, "UNION ", ClauseKind::Text, "SQLUnion", ""},
-    {16, "ORDER BY ", ClauseKind::Text, "SQLOrderBy", ""},
-    {17, "PIVOT ", ClauseKind::Text, "SQLPivot", ""},
-    {18, ";", ClauseKind::Terminator, "", ""},
+    {rowIndex(ClauseRow::Parameters), "PARAMETERS ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::Transform), "TRANSFORM ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::Update), "UPDATE ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::InsertInto), "INSERT INTO ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::Delete), "DELETE ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::Select), "SELECT ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::From), "FROM ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::Preference), "PREFERENCE ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::Noconsole), "NOCONSOLE ", ClauseKind::Flag, "NOCONSOLE"},
+    {rowIndex(ClauseRow::Plain), "PLAIN ", ClauseKind::Flag, "PLAIN"},
+    {rowIndex(ClauseRow::NoWait), "NOWAIT ", ClauseKind::Flag, "NOWAIT"},
+    {rowIndex(ClauseRow::Where), "WHERE ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::GroupBy), "GROUP BY ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::Having), "HAVING ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::Union), "UNION ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::OrderBy), "ORDER BY ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::Pivot), "PIVOT ", ClauseKind::Text, ""},
+    {rowIndex(ClauseRow::Terminator), ";", ClauseKind::Terminator, ""},
 }};
 
 // Rows are addressed by their 1-based position, as everywhere else in the composer.
 constexpr const KeywordRow& keywordRow(std::int32_t index) {
-    return kKeywordTable[index - 1];
+    return kKeywordTable[static_cast<std::size_t>(index - 1)];
 }
+constexpr const KeywordRow& keywordRow(ClauseRow row) {
+    return keywordRow(rowIndex(row));
+}
+
+// The three flag rows are consecutive.
+inline constexpr ClauseRow kFirstFlagRow = ClauseRow::Noconsole;
+inline constexpr std::int32_t kFlagCount = 3;
 
 }  // namespace tessary

@@ -1,51 +1,65 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "cls_tessary.hpp"
+#include "keyword_table.hpp"
+#include "property_table.hpp"
 
 namespace tessary {
 
-// The 19 properties in interface order; the number is the property's position (1-19).
+// The properties in interface order; the number is the property's position (1-19).
 enum class Property : int {
-    SQLInputString = 1,
-    SQLParameters,
-    SQLTransform,
-    SQLUpdate,
-    SQLInsertInto,
-    SQLDelete,
-    SQLSelect,
-    SQLFrom,
-    SQLPreference,
-    SQLNoconsole,
-    SQLPlain,
-    SQLNoWait,
-    SQLWhere,
-    SQLGroupBy,
-    SQLHaving,
-    SQLUnion,
-    SQLOrderBy,
-    SQLPivot,
-    SQLOutputString,
+#define TESSARY_ENUMERATOR(name, number, kind, row, dispid) name = number,
+    TESSARY_PROPERTIES(TESSARY_ENUMERATOR)
+#undef TESSARY_ENUMERATOR
 };
 
-inline constexpr int kPropertyCount = 19;
+enum class PropertyKind { Text, Flag };
 
-inline constexpr std::array<std::string_view, kPropertyCount> kPropertyNames{
-    "SQLInputString", "SQLParameters", "SQLTransform", "SQLUpdate",       "SQLInsertInto",
-    "SQLDelete",      "SQLSelect",     "SQLFrom",      "SQLPreference",   "SQLNoconsole",
-    "SQLPlain",       "SQLNoWait",     "SQLWhere",     "SQLGroupBy",      "SQLHaving",
-    "SQLUnion",       "SQLOrderBy",    "SQLPivot",     "SQLOutputString",
+struct PropertyInfo {
+    Property property;
+    std::string_view name;
+    PropertyKind kind;
+    ClauseRow row;
+    std::int32_t dispid;
 };
 
+inline constexpr std::array kProperties{
+#define TESSARY_INFO(name, number, kind, row, dispid) \
+    PropertyInfo{Property::name, #name, PropertyKind::kind, ClauseRow::row, dispid},
+    TESSARY_PROPERTIES(TESSARY_INFO)
+#undef TESSARY_INFO
+};
+
+inline constexpr int kPropertyCount = static_cast<int>(kProperties.size());
+
+constexpr bool numberedInOrder() {
+    for (std::size_t i = 0; i < kProperties.size(); ++i) {
+        if (static_cast<std::size_t>(kProperties[i].property) != i + 1) return false;
+    }
+    return true;
+}
+static_assert(numberedInOrder(), "the property table lists the properties by number, from 1");
+
+constexpr const PropertyInfo& propertyInfo(Property p) {
+    return kProperties[static_cast<std::size_t>(p) - 1];
+}
+
+// The exact, documented spelling.
 constexpr std::string_view propertyName(Property p) {
-    return kPropertyNames[static_cast<std::size_t>(p) - 1];
+    return propertyInfo(p).name;
 }
 
 constexpr bool isFlagProperty(Property p) {
-    return p == Property::SQLNoconsole || p == Property::SQLPlain || p == Property::SQLNoWait;
+    return propertyInfo(p).kind == PropertyKind::Flag;
 }
 
 constexpr std::optional<Property> propertyFromNumber(int number) {
@@ -53,107 +67,183 @@ constexpr std::optional<Property> propertyFromNumber(int number) {
     return static_cast<Property>(number);
 }
 
-// Exact, case-sensitive lookup; hosts that want automation's case-insensitive names fold first.
-constexpr std::optional<Property> propertyFromName(std::string_view name) {
-    for (int i = 0; i < kPropertyCount; ++i) {
-        if (kPropertyNames[static_cast<std::size_t>(i)] == name)
-            return static_cast<Property>(i + 1);
+constexpr std::optional<Property> propertyFromDispid(std::int32_t dispid) {
+    for (const PropertyInfo& info : kProperties) {
+        if (info.dispid == dispid) return info.property;
     }
     return std::nullopt;
 }
 
-// Reads a text property of any composer with these getters; `p` must not be a flag.
+// The clause property that reads and writes keyword row `row`; none for the terminator.
+constexpr std::optional<Property> propertyOfRow(ClauseRow row) {
+    for (const PropertyInfo& info : kProperties) {
+        if (info.row == row && row != ClauseRow::None) return info.property;
+    }
+    return std::nullopt;
+}
+
+namespace detail {
+
+constexpr char foldAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+constexpr bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
+    }
+    return true;
+}
+
+// A perfect hash of the names with ASCII case folded: a seed, found while compiling, under which
+// every name falls into a slot of its own, so a lookup hashes once and compares once.
+inline constexpr std::uint32_t kNameSlots = 64;
+
+constexpr std::uint32_t nameHash(std::string_view name, std::uint32_t seed) {
+    std::uint32_t h = seed ^ static_cast<std::uint32_t>(name.size());
+    for (const char c : name) {
+        h = (h ^ static_cast<unsigned char>(foldAscii(c))) * 16777619u;
+    }
+    return (h ^ (h >> 15)) % kNameSlots;
+}
+
+constexpr bool separates(std::uint32_t seed) {
+    std::array<bool, kNameSlots> taken{};
+    for (const PropertyInfo& info : kProperties) {
+        const std::uint32_t slot = nameHash(info.name, seed);
+        if (taken[slot]) return false;
+        taken[slot] = true;
+    }
+    return true;
+}
+
+constexpr std::uint32_t findSeed() {
+    std::uint32_t seed = 2166136261u;
+    while (!separates(seed)) ++seed;
+    return seed;
+}
+inline constexpr std::uint32_t kNameSeed = findSeed();
+
+constexpr std::size_t longestName() {
+    std::size_t longest = 0;
+    for (const PropertyInfo& info : kProperties) longest = std::max(longest, info.name.size());
+    return longest;
+}
+
+// Slot to property number, 0 for an empty slot.
+constexpr std::array<std::uint8_t, kNameSlots> makeNameSlots() {
+    std::array<std::uint8_t, kNameSlots> slots{};
+    for (const PropertyInfo& info : kProperties) {
+        slots[nameHash(info.name, kNameSeed)] = static_cast<std::uint8_t>(info.property);
+    }
+    return slots;
+}
+inline constexpr std::array<std::uint8_t, kNameSlots> kNameSlotTable = makeNameSlots();
+
+[[noreturn]] inline void wrongKind(Property p, PropertyKind wanted) {
+    const std::string name(propertyName(p));
+    if (wanted == PropertyKind::Text) {
+        throw std::invalid_argument(name + " is a flag: read and write it with getFlag and setFlag");
+    }
+    throw std::invalid_argument(name + " is a text: read and write it with getText and setText");
+}
+
+[[noreturn]] inline void noSuchProperty(Property p) {
+    throw std::invalid_argument("no property has number " + std::to_string(static_cast<int>(p)));
+}
+
+}  // namespace detail
+
+// Names match without regard to ASCII case, as automation matches them: "SQLWhere", "sqlwhere"
+// and "SQLWHERE" are the same property. The documented spelling is propertyName's.
+constexpr std::optional<Property> propertyFromName(std::string_view name) {
+    if (name.size() > detail::longestName()) return std::nullopt;
+    const int number = detail::kNameSlotTable[detail::nameHash(name, detail::kNameSeed)];
+    if (number == 0) return std::nullopt;
+    const auto p = static_cast<Property>(number);
+    if (!detail::sameIgnoringAsciiCase(propertyName(p), name)) return std::nullopt;
+    return p;
+}
+
+// The accessors below work on any composer with the properties' member functions. Given a
+// property of the other kind (or a number outside 1-19) they throw std::invalid_argument and
+// touch nothing.
+
 template <typename Composer>
 decltype(auto) getText(const Composer& c, Property p) {
     switch (p) {
-        case Property::SQLInputString:
-            return c.SQLInputString();
-        case Property::SQLParameters:
-            return c.SQLParameters();
-        case Property::SQLTransform:
-            return c.SQLTransform();
-        case Property::SQLUpdate:
-            return c.SQLUpdate();
-        case Property::SQLInsertInto:
-            return c.SQLInsertInto();
-        case Property::SQLDelete:
-            return c.SQLDelete();
-        case Property::SQLSelect:
-            return c.SQLSelect();
-        case Property::SQLFrom:
-            return c.SQLFrom();
-        case Property::SQLPreference:
-            return c.SQLPreference();
-        case Property::SQLWhere:
-            return c.SQLWhere();
-        case Property::SQLGroupBy:
-            return c.SQLGroupBy();
-        case Property::SQLHaving:
-            return c.SQLHaving();
-        case Property::SQLUnion:
-            return c.SQLUnion();
-        case Property::SQLOrderBy:
-            return c.SQLOrderBy();
-        case Property::SQLPivot:
-            return c.SQLPivot();
+#define TESSARY_GET_Text(name) \
+    case Property::name:       \
+        return c.name();
+#define TESSARY_GET_Flag(name)
+#define TESSARY_GET(name, number, kind, row, dispid) TESSARY_GET_##kind(name)
+        TESSARY_PROPERTIES(TESSARY_GET)
+#undef TESSARY_GET
+#undef TESSARY_GET_Flag
+#undef TESSARY_GET_Text
         default:
-            return c.SQLOutputString();
+            break;
     }
+    if (!propertyFromNumber(static_cast<int>(p))) detail::noSuchProperty(p);
+    detail::wrongKind(p, PropertyKind::Text);
 }
 
-// Writes a text property of any composer with these setters; `p` must not be a flag.
 template <typename Composer, typename Text>
 void setText(Composer& c, Property p, Text v) {
     switch (p) {
-        case Property::SQLInputString:
-            return c.SQLInputString(v);
-        case Property::SQLParameters:
-            return c.SQLParameters(v);
-        case Property::SQLTransform:
-            return c.SQLTransform(v);
-        case Property::SQLUpdate:
-            return c.SQLUpdate(v);
-        case Property::SQLInsertInto:
-            return c.SQLInsertInto(v);
-        case Property::SQLDelete:
-            return c.SQLDelete(v);
-        case Property::SQLSelect:
-            return c.SQLSelect(v);
-        case Property::SQLFrom:
-            return c.SQLFrom(v);
-        case Property::SQLPreference:
-            return c.SQLPreference(v);
-        case Property::SQLWhere:
-            return c.SQLWhere(v);
-        case Property::SQLGroupBy:
-            return c.SQLGroupBy(v);
-        case Property::SQLHaving:
-            return c.SQLHaving(v);
-        case Property::SQLUnion:
-            return c.SQLUnion(v);
-        case Property::SQLOrderBy:
-            return c.SQLOrderBy(v);
-        case Property::SQLPivot:
-            return c.SQLPivot(v);
+#define TESSARY_SET_Text(name) \
+    case Property::name:       \
+        return c.name(v);
+#define TESSARY_SET_Flag(name)
+#define TESSARY_SET(name, number, kind, row, dispid) TESSARY_SET_##kind(name)
+        TESSARY_PROPERTIES(TESSARY_SET)
+#undef TESSARY_SET
+#undef TESSARY_SET_Flag
+#undef TESSARY_SET_Text
         default:
-            return c.SQLOutputString(v);
+            break;
     }
+    if (!propertyFromNumber(static_cast<int>(p))) detail::noSuchProperty(p);
+    detail::wrongKind(p, PropertyKind::Text);
 }
 
-// Reads a flag property of any composer with these getters; `p` must be one of the three flags.
 template <typename Composer>
 Flag getFlag(const Composer& c, Property p) {
-    if (p == Property::SQLNoconsole) return c.SQLNoconsole();
-    if (p == Property::SQLPlain) return c.SQLPlain();
-    return c.SQLNoWait();
+    switch (p) {
+#define TESSARY_GET_Flag(name) \
+    case Property::name:       \
+        return c.name();
+#define TESSARY_GET_Text(name)
+#define TESSARY_GET(name, number, kind, row, dispid) TESSARY_GET_##kind(name)
+        TESSARY_PROPERTIES(TESSARY_GET)
+#undef TESSARY_GET
+#undef TESSARY_GET_Flag
+#undef TESSARY_GET_Text
+        default:
+            break;
+    }
+    if (!propertyFromNumber(static_cast<int>(p))) detail::noSuchProperty(p);
+    detail::wrongKind(p, PropertyKind::Flag);
 }
 
-// Writes a flag property of any composer with these setters; `p` must be one of the three flags.
 template <typename Composer>
 void setFlag(Composer& c, Property p, Flag v) {
-    if (p == Property::SQLNoconsole) return c.SQLNoconsole(v);
-    if (p == Property::SQLPlain) return c.SQLPlain(v);
-    return c.SQLNoWait(v);
+    switch (p) {
+#define TESSARY_SET_Flag(name) \
+    case Property::name:       \
+        return c.name(v);
+#define TESSARY_SET_Text(name)
+#define TESSARY_SET(name, number, kind, row, dispid) TESSARY_SET_##kind(name)
+        TESSARY_PROPERTIES(TESSARY_SET)
+#undef TESSARY_SET
+#undef TESSARY_SET_Flag
+#undef TESSARY_SET_Text
+        default:
+            break;
+    }
+    if (!propertyFromNumber(static_cast<int>(p))) detail::noSuchProperty(p);
+    detail::wrongKind(p, PropertyKind::Flag);
 }
 
 }  // namespace tessary

@@ -4,21 +4,32 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace tessary {
 
-// One clause entry: a keyword and the clause text that goes with it. Stores what it is given.
+template <typename CodeUnit>
+class BasicSQLParams;
+template <typename CodeUnit>
+class BasicTessary;
+
+// One clause entry: a keyword and the clause text that goes with it. Callers read entries; only
+// the composer that owns the list changes them, so an entry and the property that reads it
+// always agree. A copy is a value of its own.
 template <typename CodeUnit>
 class BasicSQLParam {
   public:
     using String = std::basic_string<CodeUnit>;
 
-    void Value(String vData) { value_ = std::move(vData); }
     const String& Value() const { return value_; }
-    void Index(std::int32_t vData) { index_ = vData; }
     std::int32_t Index() const { return index_; }
-    void Key(String vData) { key_ = std::move(vData); }
     const String& Key() const { return key_; }
+
+  private:
+    friend class BasicSQLParams<CodeUnit>;
+    friend class BasicTessary<CodeUnit>;
+
+    BasicSQLParam(String key, std::int32_t index) : index_(index), key_(std::move(key)) {}
 
     // Assigns in place so that a reused entry keeps its capacity; an ASCII `std::string_view`
     // (a flag word) is widened unit by unit.
@@ -31,7 +42,6 @@ class BasicSQLParam {
         }
     }
 
-  private:
     std::int32_t index_ = 0;
     String value_;
     String key_;

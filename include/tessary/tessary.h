@@ -11,16 +11,13 @@
  *
  * Property names are ASCII and NUL-terminated. They match without regard to ASCII case, as
  * automation hosts match them: "SQLWhere", "sqlwhere" and "SQLWHERE" are the same property.
- * Properties are also addressed by number, 1 to TESSARY_PROPERTY_COUNT in this order:
+ * Properties are also addressed by number, 1 to TESSARY_PROPERTY_COUNT: the names, numbers and
+ * kinds are listed in <tessary/property_table.hpp> (SQLInputString is 1, SQLOutputString 19),
+ * and tessary_property_name and tessary_property_kind_of give them at run time.
  *
- *   1 SQLInputString   6 SQLDelete      11 SQLPlain     16 SQLUnion
- *   2 SQLParameters    7 SQLSelect      12 SQLNoWait    17 SQLOrderBy
- *   3 SQLTransform     8 SQLFrom        13 SQLWhere     18 SQLPivot
- *   4 SQLUpdate        9 SQLPreference  14 SQLGroupBy   19 SQLOutputString
- *   5 SQLInsertInto   10 SQLNoconsole   15 SQLHaving
- *
- * SQLNoconsole, SQLPlain and SQLNoWait are flags: 16-bit integers, 0 for false and -1 for true;
- * any value set is kept as given and any non-zero value counts as true. All others are texts.
+ * The flags (SQLNoconsole, SQLPlain, SQLNoWait) are 16-bit integers, 0 for false and -1 for
+ * true; any value set is kept as given and any non-zero value counts as true. All others are
+ * texts.
  *
  * Every call that returns a status also records a message on its composer, read with
  * tessary_last_error. The library has no global state: composers share nothing, so separate
@@ -30,6 +27,8 @@
 
 #include <stddef.h>
 #include <stdint.h>
+
+#include "export.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -61,12 +60,12 @@ typedef enum tessary_property_kind {
 } tessary_property_kind;
 
 /* The library's version, "major.minor.patch". */
-const char* tessary_version(void);
+TESSARY_API const char* tessary_version(void);
 
 /* A fresh composer with every clause empty and every flag false; NULL when out of memory. */
-tessary_composer* tessary_create(void);
+TESSARY_API tessary_composer* tessary_create(void);
 /* Accepts NULL. */
-void tessary_destroy(tessary_composer* composer);
+TESSARY_API void tessary_destroy(tessary_composer* composer);
 
 /*
  * Reads a text property. On success *text points to *length bytes owned by the composer,
@@ -74,9 +73,9 @@ void tessary_destroy(tessary_composer* composer);
  * valid until the next call on this composer other than tessary_last_error, or its destruction.
  * On failure *text is "" and *length is 0.
  */
-tessary_status tessary_get_text(tessary_composer* composer, const char* name, const char** text,
+TESSARY_API tessary_status tessary_get_text(tessary_composer* composer, const char* name, const char** text,
                                 size_t* length);
-tessary_status tessary_get_text_by_number(tessary_composer* composer, int number, const char** text,
+TESSARY_API tessary_status tessary_get_text_by_number(tessary_composer* composer, int number, const char** text,
                                           size_t* length);
 
 /*
@@ -84,33 +83,33 @@ tessary_status tessary_get_text_by_number(tessary_composer* composer, int number
  * Assigning SQLInputString splits the statement into clauses; a refused statement leaves the
  * composer exactly as it was.
  */
-tessary_status tessary_set_text(tessary_composer* composer, const char* name, const char* text,
+TESSARY_API tessary_status tessary_set_text(tessary_composer* composer, const char* name, const char* text,
                                 size_t length);
-tessary_status tessary_set_text_by_number(tessary_composer* composer, int number, const char* text,
+TESSARY_API tessary_status tessary_set_text_by_number(tessary_composer* composer, int number, const char* text,
                                           size_t length);
 
 /* Reads a flag property; on failure *value is 0. */
-tessary_status tessary_get_flag(tessary_composer* composer, const char* name, int16_t* value);
-tessary_status tessary_get_flag_by_number(tessary_composer* composer, int number, int16_t* value);
+TESSARY_API tessary_status tessary_get_flag(tessary_composer* composer, const char* name, int16_t* value);
+TESSARY_API tessary_status tessary_get_flag_by_number(tessary_composer* composer, int number, int16_t* value);
 
-tessary_status tessary_set_flag(tessary_composer* composer, const char* name, int16_t value);
-tessary_status tessary_set_flag_by_number(tessary_composer* composer, int number, int16_t value);
+TESSARY_API tessary_status tessary_set_flag(tessary_composer* composer, const char* name, int16_t value);
+TESSARY_API tessary_status tessary_set_flag_by_number(tessary_composer* composer, int number, int16_t value);
 
 /*
  * The message of the composer's most recent call: "" after a success, otherwise what failed
  * and why. Valid until the next call on the composer. Never NULL, also for a NULL composer.
  */
-const char* tessary_last_error(const tessary_composer* composer);
+TESSARY_API const char* tessary_last_error(const tessary_composer* composer);
 
 /* A fixed description of a status; never NULL. */
-const char* tessary_status_text(tessary_status status);
+TESSARY_API const char* tessary_status_text(tessary_status status);
 
 /* The exact name of property 1 to TESSARY_PROPERTY_COUNT, or NULL. */
-const char* tessary_property_name(int number);
+TESSARY_API const char* tessary_property_name(int number);
 /* The number of the property with this name (ASCII case ignored), or 0. */
-int tessary_property_number(const char* name);
+TESSARY_API int tessary_property_number(const char* name);
 /* Whether a property number is a text or a flag; TESSARY_KIND_NONE when out of range. */
-tessary_property_kind tessary_property_kind_of(int number);
+TESSARY_API tessary_property_kind tessary_property_kind_of(int number);
 
 #ifdef __cplusplus
 }

@@ -8,8 +8,9 @@
 
 #include <tessary/properties.hpp>
 #include "composer_handle.hpp"
-#include "property_lookup.hpp"
 #include <tessary/tessary.h>
+
+static_assert(TESSARY_PROPERTY_COUNT == tessary::kPropertyCount);
 
 namespace {
 
@@ -25,7 +26,7 @@ tessary_status fail(tessary_composer& c, tessary_status status,
 
 tessary_status lookup(tessary_composer& c, const char* name, Property& found) {
     if (name == nullptr) return fail(c, TESSARY_NULL_POINTER, {"the property name is NULL"});
-    const std::optional<Property> p = tessary::capi::propertyFromAnyCase(name);
+    const std::optional<Property> p = tessary::propertyFromName(name);
     if (!p) return fail(c, TESSARY_UNKNOWN_PROPERTY, {"no property is named \"", name, "\""});
     found = *p;
     return TESSARY_OK;
@@ -216,7 +217,7 @@ const char* tessary_property_name(int number) {
 
 int tessary_property_number(const char* name) {
     if (name == nullptr) return 0;
-    const std::optional<Property> p = tessary::capi::propertyFromAnyCase(name);
+    const std::optional<Property> p = tessary::propertyFromName(name);
     return p ? static_cast<int>(*p) : 0;
 }
 

@@ -17,13 +17,12 @@ template <typename CodeUnit>
 void BasicTessary<CodeUnit>::InitClauseTable() {
     clauseList_.reserve(kKeywordTable.size());
     for (const KeywordRow& row : kKeywordTable) {
-        clauseList_.Add(String(row.key.begin(), row.key.end()), row.index, String());
+        clauseList_.add(String(row.key.begin(), row.key.end()), row.index);
     }
 }
 
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::SQLInputString(View New_SQLInputString) {
-    const View v = New_SQLInputString;
+void BasicTessary<CodeUnit>::SQLInputString(View v) {
     // Everything that can fail is decided before the object changes.
     const ShapeForm shape = findShapeForm(v);
     if (shape.wrapped) {
@@ -62,7 +61,7 @@ template <typename CodeUnit>
 void BasicTessary<CodeUnit>::ReadBackClauses() {
     for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
         if (keywordRow(row).kind == ClauseKind::Flag) {
-            flagField(row) = clauseList_.at(row).Value().empty() ? kFalse : kTrue;
+            flagField(ClauseRow{row}) = clauseList_.at(row).Value().empty() ? kFalse : kTrue;
         }
     }
     ComposeStatement();
@@ -73,20 +72,24 @@ void BasicTessary<CodeUnit>::ComposeStatement() {
     composeStatement(clauseList_, composed_);
 }
 
+// SQLSelect reads its text with every upper-case "DISTINCT " hidden; every other text clause
+// reads its entry as it is.
 template <typename CodeUnit>
-const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLSelect() const {
+const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::readText(
+    ClauseRow row) const {
+    const String& field = clauseText(row);
+    if (row != ClauseRow::Select) return field;
     static constexpr CodeUnit kDistinct[] = {'D', 'I', 'S', 'T', 'I', 'N', 'C', 'T', ' '};
     const View word(kDistinct, std::size(kDistinct));
-    const View field(clauseText(6));
-    std::size_t at = field.find(word);
-    if (at == View::npos) return clauseText(6);
+    std::size_t at = View(field).find(word);
+    if (at == View::npos) return field;
     selectView_.clear();
     std::size_t from = 0;
-    for (; at != View::npos; at = field.find(word, from)) {
-        selectView_.append(field.substr(from, at - from));
+    for (; at != View::npos; at = View(field).find(word, from)) {
+        selectView_.append(View(field).substr(from, at - from));
         from = at + word.size();
     }
-    selectView_.append(field.substr(from));
+    selectView_.append(View(field).substr(from));
     return selectView_;
 }
 
@@ -98,25 +101,43 @@ const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLOutput
 }
 
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::setText(std::int32_t entry, View text) {
-    clauseList_.at(entry).assignValue(text);
+void BasicTessary<CodeUnit>::setText(ClauseRow row, View text) {
+    clauseList_.at(rowIndex(row)).assignValue(text);
     ComposeStatement();
 }
 
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::setFlag(std::int32_t entry, Flag& field, Flag value) {
-    field = value;
-    clauseList_.at(entry).assignValue(value != kFalse ? keywordRow(entry).flagWord
-                                                      : std::string_view());
+void BasicTessary<CodeUnit>::setFlag(ClauseRow row, Flag value) {
+    flagField(row) = value;
+    clauseList_.at(rowIndex(row))
+        .assignValue(value != kFalse ? keywordRow(row).flagWord : std::string_view());
     ComposeStatement();
 }
 
-template <typename CodeUnit>
-Flag& BasicTessary<CodeUnit>::flagField(std::int32_t entry) {
-    if (entry == 9) return noconsole_;
-    if (entry == 10) return plain_;
-    return noWait_;
-}
+// The clause properties' accessors, one pair per line of the property table.
+#define TESSARY_DEFINE_Text(name, row)                                                  \
+    template <typename CodeUnit>                                                        \
+    const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::name() const { \
+        return readText(ClauseRow::row);                                                \
+    }                                                                                   \
+    template <typename CodeUnit>                                                        \
+    void BasicTessary<CodeUnit>::name(View text) {                                      \
+        setText(ClauseRow::row, text);                                                  \
+    }
+#define TESSARY_DEFINE_Flag(name, row)                \
+    template <typename CodeUnit>                      \
+    Flag BasicTessary<CodeUnit>::name() const {       \
+        return flagField(ClauseRow::row);             \
+    }                                                 \
+    template <typename CodeUnit>                      \
+    void BasicTessary<CodeUnit>::name(Flag value) {   \
+        setFlag(ClauseRow::row, value);               \
+    }
+#define TESSARY_DEFINE(name, number, kind, row, dispid) TESSARY_DEFINE_##kind(name, row)
+TESSARY_CLAUSE_PROPERTIES(TESSARY_DEFINE)
+#undef TESSARY_DEFINE
+#undef TESSARY_DEFINE_Flag
+#undef TESSARY_DEFINE_Text
 
 #define TESSARY_INSTANTIATE(Unit) template class BasicTessary<Unit>;
 TESSARY_FOR_EACH_CODE_UNIT(TESSARY_INSTANTIATE)

@@ -18,17 +18,22 @@ void appendAscii(std::basic_string<CodeUnit>& out, std::string_view ascii) {
 
 template <typename CodeUnit>
 void composeStatement(const BasicSQLParams<CodeUnit>& clauses, std::basic_string<CodeUnit>& out) {
+    const auto entries = clauses.NewEnum();
+    const auto entryAt = [&entries](std::int32_t p) -> const auto& {
+        return entries[static_cast<std::size_t>(p - 1)];
+    };
     std::size_t size = 0;
     std::int32_t lastWritten = 0;
     for (std::int32_t p = 1; p < kTerminatorIndex; ++p) {
-        const auto& entry = clauses.at(p);
+        const auto& entry = entryAt(p);
         if (entry.Value().empty()) continue;
         lastWritten = p;
         size += entry.Key().size() + 1;
         if (keywordRow(p).kind == ClauseKind::Text) size += entry.Value().size();
     }
     // The declarations of a PARAMETERS clause end with ";" when a clause follows them.
-    const bool separated = lastWritten > 1 && !clauses.at(1).Value().empty();
+    constexpr std::int32_t parameters = rowIndex(ClauseRow::Parameters);
+    const bool separated = lastWritten > parameters && !entryAt(parameters).Value().empty();
     if (separated) ++size;
 
     // Sized once and filled in place: this runs after every assignment.
@@ -38,11 +43,11 @@ void composeStatement(const BasicSQLParams<CodeUnit>& clauses, std::basic_string
         at = std::copy(text.begin(), text.end(), at);
     };
     for (std::int32_t p = 1; p <= lastWritten; ++p) {
-        const auto& entry = clauses.at(p);
+        const auto& entry = entryAt(p);
         if (entry.Value().empty()) continue;
         put(entry.Key());
         if (keywordRow(p).kind == ClauseKind::Text) put(entry.Value());
-        if (p == 1 && separated) *at++ = CodeUnit(';');
+        if (p == parameters && separated) *at++ = CodeUnit(';');
         *at++ = CodeUnit(' ');
     }
     if (!out.empty() && out.back() != CodeUnit(';')) out.back() = CodeUnit(';');

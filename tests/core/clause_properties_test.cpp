@@ -22,7 +22,7 @@ TEST(ClauseProperties, EachTextPropertyWritesItsOwnEntry) {
         clsTessary c;
         setText(c, p, std::string_view(" x\t"));
         const int entry = n - 1;
-        EXPECT_EQ(c.ClauseList().Item(entry)->Value(), " x\t") << propertyName(p);
+        EXPECT_EQ(c.ClauseList().Item(entry).Value(), " x\t") << propertyName(p);
         EXPECT_EQ(getText(c, p), " x\t") << propertyName(p);
         EXPECT_EQ(c.SQLOutputString(), std::string(keywordRow(entry).key) + " x\t;")
             << propertyName(p);
@@ -45,10 +45,10 @@ TEST(ClauseProperties, FlagKeepsTheValueGivenAndWritesItsWord) {
     c.SQLFrom("t");
     c.SQLPlain(7);
     EXPECT_EQ(c.SQLPlain(), 7);
-    EXPECT_EQ(c.ClauseList().Item(10)->Value(), "PLAIN");
+    EXPECT_EQ(c.ClauseList().Item(10).Value(), "PLAIN");
     EXPECT_EQ(c.SQLOutputString(), "SELECT * FROM t PLAIN ;");
     c.SQLPlain(kFalse);
-    EXPECT_EQ(c.ClauseList().Item(10)->Value(), "");
+    EXPECT_EQ(c.ClauseList().Item(10).Value(), "");
     EXPECT_EQ(c.SQLOutputString(), "SELECT * FROM t;");
 }
 
@@ -56,8 +56,8 @@ TEST(ClauseProperties, EachFlagUsesItsOwnWord) {
     clsTessary c;
     c.SQLNoconsole(kTrue);
     c.SQLNoWait(-1);
-    EXPECT_EQ(c.ClauseList().Item(9)->Value(), "NOCONSOLE");
-    EXPECT_EQ(c.ClauseList().Item(11)->Value(), "NOWAIT");
+    EXPECT_EQ(c.ClauseList().Item(9).Value(), "NOCONSOLE");
+    EXPECT_EQ(c.ClauseList().Item(11).Value(), "NOWAIT");
     EXPECT_EQ(c.SQLOutputString(), "NOCONSOLE  NOWAIT ;");
 }
 
@@ -72,7 +72,7 @@ TEST(ClauseProperties, SelectHidesUpperCaseDistinctOnly) {
         clsTessary c;
         c.SQLSelect(k.set);
         EXPECT_EQ(c.SQLSelect(), k.reads) << k.set;
-        EXPECT_EQ(c.ClauseList().Item(6)->Value(), k.set);
+        EXPECT_EQ(c.ClauseList().Item(6).Value(), k.set);
         EXPECT_EQ(c.SQLOutputString(), std::string("SELECT ") + k.set + ";");
     }
 }

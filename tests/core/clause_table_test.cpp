@@ -2,11 +2,14 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include <tessary/sql_params.hpp>
 #include <tessary/tessary.hpp>
 
-namespace tessary {
+namespace tessary::testing {
 namespace {
 
 TEST(ClauseTable, FreshComposerHoldsTheEighteenKeywordsInTableOrder) {
@@ -15,70 +18,128 @@ TEST(ClauseTable, FreshComposerHoldsTheEighteenKeywordsInTableOrder) {
     ASSERT_EQ(list.Count(), 18);
     std::int32_t position = 1;
     for (const auto& entry : list) {
-        EXPECT_EQ(entry->Index(), position);
-        EXPECT_EQ(entry->Key(), keywordRow(position).key);
-        EXPECT_EQ(entry->Value(), "");
+        EXPECT_EQ(entry.Index(), position);
+        EXPECT_EQ(entry.Key(), keywordRow(position).key);
+        EXPECT_EQ(entry.Value(), "");
         ++position;
     }
-    EXPECT_EQ(list.Item(9)->Key(), "NOCONSOLE ");
-    EXPECT_EQ(list.Item(18)->Key(), ";");
-    EXPECT_EQ(list.Item(4)->Key(), "INSERT INTO ");
+    EXPECT_EQ(list.Item(rowIndex(ClauseRow::Noconsole)).Key(), "NOCONSOLE ");
+    EXPECT_EQ(list.Item(rowIndex(ClauseRow::Terminator)).Key(), ";");
+    EXPECT_EQ(list.Item(rowIndex(ClauseRow::InsertInto)).Key(), "INSERT INTO ");
 }
 
-TEST(ClauseList, AddAppendsWithOrWithoutLookupKey) {
-    SQLParams list;
-    const auto first = list.Add("SELECT ", 1, "*");
-    const auto second = list.Add("FROM ", 2, "t", "from");
-    EXPECT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.Item(1), first);
-    EXPECT_EQ(list.Item("from"), second);
-    EXPECT_EQ(second->Key(), "FROM ");
-    EXPECT_EQ(second->Index(), 2);
-    EXPECT_EQ(second->Value(), "t");
-    // An entry added without a key is reachable by position only.
-    EXPECT_THROW(list.Item(""), std::out_of_range);
+TEST(ClauseTable, EnumerationAndPositionsAgree) {
+    clsTessary c;
+    c.SQLInputString("select a from t where x = 1 order by a");
+    const SQLParams& list = c.ClauseList();
+    const auto entries = list.NewEnum();
+    ASSERT_EQ(entries.size(), 18u);
+    for (std::int32_t position = 1; position <= list.Count(); ++position) {
+        EXPECT_EQ(&entries[static_cast<std::size_t>(position - 1)], &list.Item(position));
+    }
+    EXPECT_EQ(list.Item(rowIndex(ClauseRow::Where)).Value(), "x = 1");
 }
 
-TEST(ClauseList, ItemAndRemoveReportMissingItems) {
-    SQLParams list;
-    list.Add("A ", 1, "", "a");
-    EXPECT_THROW(list.Item(0), std::out_of_range);
-    EXPECT_THROW(list.Item(2), std::out_of_range);
-    EXPECT_THROW(list.Item("b"), std::out_of_range);
-    EXPECT_THROW(list.Remove(5), std::out_of_range);
-    EXPECT_THROW(list.Remove("b"), std::out_of_range);
-    EXPECT_EQ(list.Count(), 1);
+TEST(ClauseTable, ItemReportsPositionsOutsideTheList) {
+    const clsTessary c;
+    for (const std::int32_t position : {0, -1, 19, 1000}) {
+        EXPECT_THROW(static_cast<void>(c.ClauseList().Item(position)), std::out_of_range)
+            << position;
+    }
 }
 
-TEST(ClauseList, DuplicateKeyAddsNothing) {
-    SQLParams list;
-    list.Add("A ", 1, "", "a");
-    EXPECT_THROW(list.Add("B ", 2, "", "a"), std::invalid_argument);
-    EXPECT_EQ(list.Count(), 1);
-}
-
-TEST(ClauseList, RemoveByPositionOrKeyKeepsTheOrderOfTheRest) {
-    SQLParams list;
-    list.Add("A ", 1, "");
-    list.Add("B ", 2, "", "b");
-    list.Add("C ", 3, "");
-    list.Remove("b");
-    ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.Item(2)->Key(), "C ");
-    list.Remove(1);
-    ASSERT_EQ(list.Count(), 1);
-    EXPECT_EQ(list.NewEnum()[0]->Key(), "C ");
-}
-
-TEST(ClauseEntry, StoresWhatItIsGiven) {
-    SQLParam entry;
-    entry.Value("  x ;");
-    entry.Index(-7);
-    entry.Key("");
+TEST(ClauseTable, EntryHoldsTheClauseExactlyAsAssigned) {
+    clsTessary c;
+    c.SQLWhere("  x ;");
+    const SQLParam& entry = c.ClauseList().Item(rowIndex(ClauseRow::Where));
     EXPECT_EQ(entry.Value(), "  x ;");
-    EXPECT_EQ(entry.Index(), -7);
-    EXPECT_EQ(entry.Key(), "");
+    EXPECT_EQ(entry.Index(), rowIndex(ClauseRow::Where));
+    EXPECT_EQ(entry.Key(), "WHERE ");
 }
+
+TEST(ClauseTable, CopiedListIsAnIndependentValue) {
+    clsTessary c;
+    c.SQLWhere("x = 1");
+    SQLParams copy = c.ClauseList();
+    const SQLParam entry = c.ClauseList().Item(rowIndex(ClauseRow::Where));
+    c.SQLWhere("y = 2");
+    EXPECT_EQ(copy.Item(rowIndex(ClauseRow::Where)).Value(), "x = 1");
+    EXPECT_EQ(entry.Value(), "x = 1");
+    EXPECT_EQ(c.ClauseList().Item(rowIndex(ClauseRow::Where)).Value(), "y = 2");
+    copy = c.ClauseList();
+    EXPECT_EQ(copy.Item(rowIndex(ClauseRow::Where)).Value(), "y = 2");
+}
+
+TEST(ClauseTable, CopiedComposerSharesNoEntry) {
+    clsTessary c;
+    c.SQLWhere("x = 1");
+    clsTessary d = c;
+    d.SQLWhere("y = 2");
+    EXPECT_EQ(c.SQLWhere(), "x = 1");
+    EXPECT_EQ(c.ClauseList().Item(rowIndex(ClauseRow::Where)).Value(), "x = 1");
+    EXPECT_EQ(c.SQLOutputString(), "WHERE x = 1;");
+    EXPECT_EQ(d.SQLOutputString(), "WHERE y = 2;");
+}
+
+// Only the composer changes its entries, so an entry and the property that reads it cannot
+// disagree: no call path from ClauseList() writes, not even through a copy of the list or of an
+// entry. Each concept is a path that must not compile; the first ones show that the same
+// expressions do compile where reading is all they do.
+using List = std::remove_cvref_t<decltype(std::declval<const clsTessary&>().ClauseList())>;
+static_assert(std::is_same_v<decltype(std::declval<const clsTessary&>().ClauseList()),
+                             const SQLParams&>);
+
+template <typename L>
+concept ReadsByPosition = requires(const L& l) {
+    l.Item(1).Value().size();
+    l.Item(1).Key().size();
+    l.Item(1).Index();
+    l.Count();
+    l.NewEnum()[0].Value();
+    (*l.begin()).Value();
+};
+static_assert(ReadsByPosition<List>);
+
+template <typename L>
+concept SetsValueThroughItem = requires(L& l) { l.Item(1).Value(std::string("y")); };
+template <typename L>
+concept AssignsValueThroughItem = requires(L& l) { l.Item(1).assignValue(std::string_view("y")); };
+template <typename L>
+concept SetsKeyOrIndexThroughItem = requires(L& l) {
+    l.Item(1).Key(std::string("K "));
+} || requires(L& l) { l.Item(1).Index(3); };
+template <typename L>
+concept ReplacesAnEntry = requires(L& l) { l.Item(1) = l.Item(2); };
+template <typename L>
+concept WritesThroughTheEnumeration = requires(L& l) { l.NewEnum()[0] = l.NewEnum()[1]; };
+template <typename L>
+concept WritesThroughAnIterator = requires(L& l) { *l.begin() = *l.end(); };
+template <typename L>
+concept ReachesTheMutableEntry = requires(L& l) { l.at(1); };
+template <typename L>
+concept AddsOrRemoves = requires(L& l) { l.Add(std::string("K "), 19, std::string()); } ||
+                        requires(L& l) { l.add(std::string("K "), 19); } ||
+                        requires(L& l) { l.Remove(1); } || requires(L& l) { l.reserve(1); };
+template <typename L>
+concept MakesAListOfItsOwn = std::is_default_constructible_v<L>;
+
+static_assert(!SetsValueThroughItem<List>);
+static_assert(!AssignsValueThroughItem<List>);
+static_assert(!SetsKeyOrIndexThroughItem<List>);
+static_assert(!ReplacesAnEntry<List>);
+static_assert(!WritesThroughTheEnumeration<List>);
+static_assert(!WritesThroughAnIterator<List>);
+static_assert(!ReachesTheMutableEntry<List>);
+static_assert(!AddsOrRemoves<List>);
+static_assert(!MakesAListOfItsOwn<List>);
+
+template <typename P>
+concept ChangesAnEntryCopy = requires(P& p) { p.Value(std::string("y")); } ||
+                             requires(P& p) { p.Key(std::string("y")); } ||
+                             requires(P& p) { p.Index(3); } ||
+                             requires(P& p) { p.assignValue(std::string_view("y")); };
+static_assert(!ChangesAnEntryCopy<SQLParam>);
+static_assert(!std::is_default_constructible_v<SQLParam>);
 
 }  // namespace
-}  // namespace tessary
+}  // namespace tessary::testing

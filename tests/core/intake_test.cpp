@@ -115,7 +115,7 @@ std::vector<std::string> snapshot(const clsTessary& c) {
     }
     state.push_back(std::to_string(c.ShapeWrapped()));
     state.push_back(c.ShapeTail());
-    for (const auto& entry : c.ClauseList()) state.push_back(entry->Value());
+    for (const auto& entry : c.ClauseList()) state.push_back(entry.Value());
     return state;
 }
 

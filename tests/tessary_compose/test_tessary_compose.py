@@ -139,6 +139,9 @@ class JsonLines(unittest.TestCase):
             ([["SQLSelect", "*"], ["SQLOutputString", "abc;def"]], {"SQLSelect": "*"},
              "abc;def;"),
             ([["SQLNoWait", True], ["SQLNoWait", False]], {}, ";"),
+            # Names match in any case, as automation matches them; answers use the exact names.
+            ([["sqlwhere", "x"], ["SQLFROM", "t"], ["sqlNoWait", True]],
+             {"SQLWhere": "x", "SQLFrom": "t", "SQLNoWait": True}, "FROM t NOWAIT  WHERE x;"),
             ([], {}, ";"),
         ]
         result, answers = run_lines([operations for operations, _, _ in cases])
@@ -199,8 +202,8 @@ class JsonLines(unittest.TestCase):
             (b'{"SQLSelect": "a"', "not valid JSON"),
             (b"SELECT a FROM t", "not valid JSON"),
             (b'[["SQLWher", "x"]]', '"SQLWher"'),
-            (b'[["sqlwhere", "x"]]', '"sqlwhere"'),
-            (b'[["SQLSelect", "a"], ["SQLFROM", "t"]]', '"SQLFROM"'),
+            (b'[["sql where", "x"]]', '"sql where"'),
+            (b'[["SQLSelect", "a"], ["SQLFROMS", "t"]]', '"SQLFROMS"'),
             (b'{"SQLSelect": "a"}', "array"),
             (b"42", "array"),
             (b'[["SQLSelect"]]', "pair"),

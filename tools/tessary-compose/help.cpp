@@ -41,9 +41,10 @@ Takes an SQL statement apart into its clauses and puts it back together.
       status is not affected.
       Lines holding only whitespace are skipped. A line that is not valid
       JSON, is neither a string nor an array of pairs, or names an unknown
-      property (names are case-sensitive) stops the run: the lines before it
-      have been answered, the message on stderr gives its line number, and
-      the exit status is 2.
+      property stops the run: the lines before it have been answered, the
+      message on stderr gives its line number, and the exit status is 2.
+      Property names match without regard to case ("sqlwhere" is SQLWhere);
+      the answers use the exact names.
 
   --    Ends the options, for a statement that starts with "-".
   -h, --help
