@@ -44,32 +44,28 @@ void requireInvariants(const BasicTessary<CodeUnit>& c) {
     const auto& list = c.ClauseList();
     require(list.Count() == kClauseCount, "the clause list has 18 entries");
     for (const KeywordRow& row : kKeywordTable) {
-        const auto& entry = *list.Item(row.index);
+        const auto& entry = list.Item(row.index);
         require(entry.Index() == row.index, "clause entry index", row.key);
         require(std::ranges::equal(entry.Key(), row.key,
                                    [](CodeUnit a, char b) { return a == CodeUnit(b); }),
                 "clause entry key", row.key);
         const View value(entry.Value());
-        const Property p = static_cast<Property>(row.index + 1);
-        switch (row.kind) {
-            case ClauseKind::Text:
-                if (p == Property::SQLSelect) {
-                    requireEqual(View(c.SQLSelect()), View(withoutDistinct(value)),
-                                 "the select getter hides DISTINCT in its entry");
-                } else {
-                    requireEqual(View(getText(c, p)), value, "clause field equals its entry",
-                                 row.property);
-                }
-                break;
-            case ClauseKind::Flag:
-                require((getFlag(c, p) != kFalse) == !value.empty(), "flag agrees with its entry",
-                        row.property);
-                require(value.empty() || value == View(widened<CodeUnit>(row.flagWord)),
-                        "a set flag's entry holds its word", row.property);
-                break;
-            case ClauseKind::Terminator:
-                require(value.empty(), "the terminator entry stays empty");
-                break;
+        if (row.kind == ClauseKind::Terminator) {
+            require(value.empty(), "the terminator entry stays empty");
+            continue;
+        }
+        const Property p = *propertyOfRow(ClauseRow{row.index});
+        const std::string_view name = propertyName(p);
+        if (row.kind == ClauseKind::Flag) {
+            require((getFlag(c, p) != kFalse) == !value.empty(), "flag agrees with its entry",
+                    name);
+            require(value.empty() || value == View(widened<CodeUnit>(row.flagWord)),
+                    "a set flag's entry holds its word", name);
+        } else if (p == Property::SQLSelect) {
+            requireEqual(View(c.SQLSelect()), View(withoutDistinct(value)),
+                         "the select getter hides DISTINCT in its entry");
+        } else {
+            requireEqual(View(getText(c, p)), value, "clause field equals its entry", name);
         }
     }
     const auto& output = c.SQLOutputString();

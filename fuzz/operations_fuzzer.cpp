@@ -19,55 +19,13 @@ namespace {
 using namespace tessary;
 using namespace tessary::fuzz;
 
-void assignFlag(reference::PlainTessary& plain, Property p, Flag v) {
-    if (p == Property::SQLNoconsole) return plain.SQLNoconsole(v);
-    if (p == Property::SQLPlain) return plain.SQLPlain(v);
-    return plain.SQLNoWait(v);
-}
-
-void assignText(reference::PlainTessary& plain, Property p, std::string_view v) {
-    switch (p) {
-        case Property::SQLInputString:
-            return plain.SQLInputString(v);
-        case Property::SQLParameters:
-            return plain.SQLParameters(v);
-        case Property::SQLTransform:
-            return plain.SQLTransform(v);
-        case Property::SQLUpdate:
-            return plain.SQLUpdate(v);
-        case Property::SQLInsertInto:
-            return plain.SQLInsertInto(v);
-        case Property::SQLDelete:
-            return plain.SQLDelete(v);
-        case Property::SQLSelect:
-            return plain.SQLSelect(v);
-        case Property::SQLFrom:
-            return plain.SQLFrom(v);
-        case Property::SQLPreference:
-            return plain.SQLPreference(v);
-        case Property::SQLWhere:
-            return plain.SQLWhere(v);
-        case Property::SQLGroupBy:
-            return plain.SQLGroupBy(v);
-        case Property::SQLHaving:
-            return plain.SQLHaving(v);
-        case Property::SQLUnion:
-            return plain.SQLUnion(v);
-        case Property::SQLOrderBy:
-            return plain.SQLOrderBy(v);
-        case Property::SQLPivot:
-            return plain.SQLPivot(v);
-        default:
-            return plain.SQLOutputString(v);
-    }
-}
-
 // A clause setter changes its own clause, its entry and the output, and nothing else.
 void requireOnlyClauseChanged(Snapshot<char> after, const Snapshot<char>& before, Property p) {
     const auto at = static_cast<std::size_t>(p) - 1;
+    const auto entry = static_cast<std::size_t>(rowIndex(propertyInfo(p).row)) - 1;
     after.texts[at] = before.texts[at];
     after.flags[at] = before.flags[at];
-    after.entries[at - 1] = before.entries[at - 1];
+    after.entries[entry] = before.entries[entry];
     const auto output = static_cast<std::size_t>(Property::SQLOutputString) - 1;
     after.texts[output] = before.texts[output];
     requireSame(after, before, "a clause setter touches only its clause");
@@ -114,15 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (isFlagProperty(p)) {
             const Snapshot<char> before = snapshotOf(c);
             setFlag(c, p, op.flag);
-            assignFlag(plain, p, op.flag);
+            setFlag(plain, p, op.flag);
             require(getFlag(c, p) == op.flag, "a flag keeps the very value given");
             requireOnlyClauseChanged(snapshotOf(c), before, p);
             composedFromClauses = true;
         } else {
             const Snapshot<char> before = snapshotOf(c);
             setText(c, p, std::string_view(op.text));
-            assignText(plain, p, op.text);
-            const std::string_view stored = c.ClauseList().Item(static_cast<int>(p) - 1).Value();
+            setText(plain, p, std::string_view(op.text));
+            const std::string_view stored = c.ClauseList().Item(rowIndex(propertyInfo(p).row)).Value();
             requireEqual(stored, std::string_view(op.text), "a clause setter stores its text");
             requireOnlyClauseChanged(snapshotOf(c), before, p);
             if (op.composable) require(isComposable(stored, true), "the composable step holds");

@@ -50,8 +50,8 @@ void requireSame(const Snapshot<CodeUnit>& actual, const Snapshot<CodeUnit>& exp
                  std::string_view what) {
     using View = std::basic_string_view<CodeUnit>;
     for (std::size_t i = 0; i < actual.texts.size(); ++i) {
-        requireEqual(View(actual.texts[i]), View(expected.texts[i]), what, kPropertyNames[i]);
-        require(actual.flags[i] == expected.flags[i], what, kPropertyNames[i]);
+        requireEqual(View(actual.texts[i]), View(expected.texts[i]), what, kProperties[i].name);
+        require(actual.flags[i] == expected.flags[i], what, kProperties[i].name);
     }
     for (std::size_t i = 0; i < actual.entries.size(); ++i) {
         requireEqual(View(actual.entries[i]), View(expected.entries[i]), what,

@@ -77,8 +77,7 @@ HRESULT ComTessary::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS*
                            VARIANT* result, EXCEPINFO* exception, UINT* argumentError) noexcept {
     if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     if (params == nullptr) return E_POINTER;
-    // The type library gives each property its number as DISPID.
-    if (!propertyFromNumber(id)) return DISP_E_MEMBERNOTFOUND;
+    if (!propertyFromDispid(id)) return DISP_E_MEMBERNOTFOUND;
     // Every member is a property: a getter takes no argument, a setter exactly one. Checked
     // here because DispInvoke lets a setter ignore surplus arguments and reports a getter's as
     // a collection access.
@@ -116,8 +115,7 @@ HRESULT ComTessary::WriteText(Property property, BSTR value) noexcept {
 
 HRESULT ComTessary::ReadFlag(Property property, VARIANT_BOOL* value) noexcept {
     if (value == nullptr) return FailWithoutInfo(E_POINTER);
-    *value = getFlag(composer_, property);
-    return S_OK;
+    return Guarded([&] { *value = getFlag(composer_, property); });
 }
 
 HRESULT ComTessary::WriteFlag(Property property, VARIANT_BOOL value) noexcept {

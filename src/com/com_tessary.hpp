@@ -37,120 +37,27 @@ class ComTessary final : public _clsTessary, public ISupportErrorInfo {
 
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) noexcept override;
 
-    HRESULT STDMETHODCALLTYPE get_SQLInputString(BSTR* value) noexcept override {
-        return ReadText(Property::SQLInputString, value);
+    // One getter and one setter per line of the property table: texts as BSTRs, flags as
+    // VARIANT_BOOLs. The type library's slots follow the same order.
+#define TESSARY_COM_ACCESSORS_Text(name)                                           \
+    HRESULT STDMETHODCALLTYPE get_##name(BSTR* value) noexcept override {        \
+        return ReadText(Property::name, value);                                  \
+    }                                                                            \
+    HRESULT STDMETHODCALLTYPE put_##name(BSTR value) noexcept override {         \
+        return WriteText(Property::name, value);                                 \
     }
-    HRESULT STDMETHODCALLTYPE put_SQLInputString(BSTR value) noexcept override {
-        return WriteText(Property::SQLInputString, value);
+#define TESSARY_COM_ACCESSORS_Flag(name)                                           \
+    HRESULT STDMETHODCALLTYPE get_##name(VARIANT_BOOL* value) noexcept override { \
+        return ReadFlag(Property::name, value);                                  \
+    }                                                                            \
+    HRESULT STDMETHODCALLTYPE put_##name(VARIANT_BOOL value) noexcept override {  \
+        return WriteFlag(Property::name, value);                                 \
     }
-    HRESULT STDMETHODCALLTYPE get_SQLParameters(BSTR* value) noexcept override {
-        return ReadText(Property::SQLParameters, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLParameters(BSTR value) noexcept override {
-        return WriteText(Property::SQLParameters, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLTransform(BSTR* value) noexcept override {
-        return ReadText(Property::SQLTransform, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLTransform(BSTR value) noexcept override {
-        return WriteText(Property::SQLTransform, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLUpdate(BSTR* value) noexcept override {
-        return ReadText(Property::SQLUpdate, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLUpdate(BSTR value) noexcept override {
-        return WriteText(Property::SQLUpdate, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLInsertInto(BSTR* value) noexcept override {
-        return ReadText(Property::SQLInsertInto, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLInsertInto(BSTR value) noexcept override {
-        return WriteText(Property::SQLInsertInto, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLDelete(BSTR* value) noexcept override {
-        return ReadText(Property::SQLDelete, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLDelete(BSTR value) noexcept override {
-        return WriteText(Property::SQLDelete, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLSelect(BSTR* value) noexcept override {
-        return ReadText(Property::SQLSelect, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLSelect(BSTR value) noexcept override {
-        return WriteText(Property::SQLSelect, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLFrom(BSTR* value) noexcept override {
-        return ReadText(Property::SQLFrom, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLFrom(BSTR value) noexcept override {
-        return WriteText(Property::SQLFrom, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLPreference(BSTR* value) noexcept override {
-        return ReadText(Property::SQLPreference, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLPreference(BSTR value) noexcept override {
-        return WriteText(Property::SQLPreference, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLNoconsole(VARIANT_BOOL* value) noexcept override {
-        return ReadFlag(Property::SQLNoconsole, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLNoconsole(VARIANT_BOOL value) noexcept override {
-        return WriteFlag(Property::SQLNoconsole, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLPlain(VARIANT_BOOL* value) noexcept override {
-        return ReadFlag(Property::SQLPlain, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLPlain(VARIANT_BOOL value) noexcept override {
-        return WriteFlag(Property::SQLPlain, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLNoWait(VARIANT_BOOL* value) noexcept override {
-        return ReadFlag(Property::SQLNoWait, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLNoWait(VARIANT_BOOL value) noexcept override {
-        return WriteFlag(Property::SQLNoWait, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLWhere(BSTR* value) noexcept override {
-        return ReadText(Property::SQLWhere, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLWhere(BSTR value) noexcept override {
-        return WriteText(Property::SQLWhere, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLGroupBy(BSTR* value) noexcept override {
-        return ReadText(Property::SQLGroupBy, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLGroupBy(BSTR value) noexcept override {
-        return WriteText(Property::SQLGroupBy, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLHaving(BSTR* value) noexcept override {
-        return ReadText(Property::SQLHaving, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLHaving(BSTR value) noexcept override {
-        return WriteText(Property::SQLHaving, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLUnion(BSTR* value) noexcept override {
-        return ReadText(Property::SQLUnion, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLUnion(BSTR value) noexcept override {
-        return WriteText(Property::SQLUnion, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLOrderBy(BSTR* value) noexcept override {
-        return ReadText(Property::SQLOrderBy, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLOrderBy(BSTR value) noexcept override {
-        return WriteText(Property::SQLOrderBy, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLPivot(BSTR* value) noexcept override {
-        return ReadText(Property::SQLPivot, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLPivot(BSTR value) noexcept override {
-        return WriteText(Property::SQLPivot, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_SQLOutputString(BSTR* value) noexcept override {
-        return ReadText(Property::SQLOutputString, value);
-    }
-    HRESULT STDMETHODCALLTYPE put_SQLOutputString(BSTR value) noexcept override {
-        return WriteText(Property::SQLOutputString, value);
-    }
+#define TESSARY_COM_ACCESSORS(name, number, kind, row, dispid) TESSARY_COM_ACCESSORS_##kind(name)
+    TESSARY_PROPERTIES(TESSARY_COM_ACCESSORS)
+#undef TESSARY_COM_ACCESSORS
+#undef TESSARY_COM_ACCESSORS_Flag
+#undef TESSARY_COM_ACCESSORS_Text
 
   private:
     ComTessary() = default;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <stdexcept>
@@ -77,13 +78,22 @@ class Pair {
     std::string log_;
 };
 
-constexpr std::array<Property, 14> kTextProperties{
-    Property::SQLParameters, Property::SQLTransform, Property::SQLUpdate, Property::SQLInsertInto,
-    Property::SQLDelete,     Property::SQLSelect,    Property::SQLFrom,   Property::SQLPreference,
-    Property::SQLWhere,      Property::SQLGroupBy,   Property::SQLHaving, Property::SQLUnion,
-    Property::SQLOrderBy,    Property::SQLPivot};
-constexpr std::array<Property, 3> kFlagProperties{Property::SQLNoconsole, Property::SQLPlain,
-                                                  Property::SQLNoWait};
+// The clause properties of one kind, in table order.
+template <PropertyKind kind>
+constexpr auto clauseProperties() {
+    constexpr auto count = std::ranges::count_if(kProperties, [](const PropertyInfo& info) {
+        return info.kind == kind && info.row != ClauseRow::None;
+    });
+    std::array<Property, count> chosen{};
+    std::size_t n = 0;
+    for (const PropertyInfo& info : kProperties) {
+        if (info.kind == kind && info.row != ClauseRow::None) chosen[n++] = info.property;
+    }
+    return chosen;
+}
+constexpr auto kTextProperties = clauseProperties<PropertyKind::Text>();
+constexpr auto kFlagProperties = clauseProperties<PropertyKind::Flag>();
+static_assert(kTextProperties.size() == 14 && kFlagProperties.size() == 3);
 constexpr std::array<Flag, 7> kFlagValues{0, -1, 1, 7, -32768, 32767, 0};
 
 TEST(Differential, FreshComposerAgreesOnGeneratedStatements) {

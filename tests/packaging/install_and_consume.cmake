@@ -27,9 +27,10 @@ if(CONFIG)
 endif()
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} ${config_option})
 
-foreach(file include/tessary/tessary.hpp include/tessary/tessary.h
+foreach(file include/tessary/tessary.hpp include/tessary/tessary.h include/tessary/export.h
              include/tessary/cls_tessary.hpp include/tessary/properties.hpp
-             include/tessary/keyword_table.hpp
+             include/tessary/property_table.hpp include/tessary/keyword_table.hpp
+             include/tessary/sql_params.hpp include/tessary/sql_param.hpp
              ${LIBDIR}/libtessary.so ${LIBDIR}/libtessary.so.1 ${LIBDIR}/libtessary.so.${VERSION}
              ${LIBDIR}/libtessary.a ${LIBDIR}/cmake/tessary/tessaryConfig.cmake
              ${LIBDIR}/cmake/tessary/tessaryConfigVersion.cmake ${LIBDIR}/pkgconfig/tessary.pc)
@@ -37,6 +38,11 @@ foreach(file include/tessary/tessary.hpp include/tessary/tessary.h
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
+
+# The installed library exports what the installed headers declare public, and nothing else.
+run(${PYTHON} ${CHECK_EXPORTS} --library ${prefix}/${LIBDIR}/libtessary.so
+    --include ${prefix}/include --nm ${NM})
+message(STATUS "${run_output}")
 
 # find_package: only the scratch prefix may provide the package.
 set(cmake_build ${WORK_DIR}/find-package)

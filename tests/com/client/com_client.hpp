@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include <tessary/properties.hpp>
 #include "tessary_com.h"
 
 using Microsoft::WRL::ComPtr;
@@ -137,31 +138,25 @@ struct FlagSlots {
     HRESULT (STDMETHODCALLTYPE _clsTessary::*put)(VARIANT_BOOL);
 };
 
-#define TESSARY_TEXT_SLOTS(property)                                          \
-    TextSlots {                                                               \
-#property, &_clsTessary::get_##property, &_clsTessary::put_##property \
-    }
-#define TESSARY_FLAG_SLOTS(property)                                          \
-    FlagSlots {                                                               \
-#property, &_clsTessary::get_##property, &_clsTessary::put_##property \
-    }
+// The slots of every text and every flag property, from the property table.
+#define TESSARY_SLOTS_Text(name) TextSlots{#name, &_clsTessary::get_##name, &_clsTessary::put_##name},
+#define TESSARY_SLOTS_Flag(name)
+#define TESSARY_SLOTS(name, number, kind, row, dispid) TESSARY_SLOTS_##kind(name)
+inline constexpr TextSlots kTextSlots[] = {TESSARY_PROPERTIES(TESSARY_SLOTS)};
+#undef TESSARY_SLOTS_Flag
+#undef TESSARY_SLOTS_Text
+#define TESSARY_SLOTS_Text(name)
+#define TESSARY_SLOTS_Flag(name) FlagSlots{#name, &_clsTessary::get_##name, &_clsTessary::put_##name},
+inline constexpr FlagSlots kFlagSlots[] = {TESSARY_PROPERTIES(TESSARY_SLOTS)};
+#undef TESSARY_SLOTS
+#undef TESSARY_SLOTS_Flag
+#undef TESSARY_SLOTS_Text
 
-inline constexpr TextSlots kTextSlots[] = {
-    TESSARY_TEXT_SLOTS(SQLInputString), TESSARY_TEXT_SLOTS(SQLParameters),
-    TESSARY_TEXT_SLOTS(SQLTransform),   TESSARY_TEXT_SLOTS(SQLUpdate),
-    TESSARY_TEXT_SLOTS(SQLInsertInto),  TESSARY_TEXT_SLOTS(SQLDelete),
-    TESSARY_TEXT_SLOTS(SQLSelect),      TESSARY_TEXT_SLOTS(SQLFrom),
-    TESSARY_TEXT_SLOTS(SQLPreference),  TESSARY_TEXT_SLOTS(SQLWhere),
-    TESSARY_TEXT_SLOTS(SQLGroupBy),     TESSARY_TEXT_SLOTS(SQLHaving),
-    TESSARY_TEXT_SLOTS(SQLUnion),       TESSARY_TEXT_SLOTS(SQLOrderBy),
-    TESSARY_TEXT_SLOTS(SQLPivot),       TESSARY_TEXT_SLOTS(SQLOutputString),
-};
-
-inline constexpr FlagSlots kFlagSlots[] = {
-    TESSARY_FLAG_SLOTS(SQLNoconsole),
-    TESSARY_FLAG_SLOTS(SQLPlain),
-    TESSARY_FLAG_SLOTS(SQLNoWait),
-};
+// A property's name as automation spells it.
+inline std::wstring WideName(tessary::Property property) {
+    const std::string_view name = tessary::propertyName(property);
+    return std::wstring(name.begin(), name.end());
+}
 
 inline std::wstring Read(_clsTessary* composer,
                          HRESULT (STDMETHODCALLTYPE _clsTessary::*get)(BSTR*)) {

@@ -8,13 +8,6 @@
 
 namespace {
 
-const wchar_t* const kNames[] = {
-    L"SQLInputString", L"SQLParameters", L"SQLTransform", L"SQLUpdate",       L"SQLInsertInto",
-    L"SQLDelete",      L"SQLSelect",     L"SQLFrom",      L"SQLPreference",   L"SQLNoconsole",
-    L"SQLPlain",       L"SQLNoWait",     L"SQLWhere",     L"SQLGroupBy",      L"SQLHaving",
-    L"SQLUnion",       L"SQLOrderBy",    L"SQLPivot",     L"SQLOutputString",
-};
-
 HRESULT Put(IDispatch* object, DISPID id, VARIANT value, EXCEPINFO* exception = nullptr,
             UINT* argumentError = nullptr) {
     DISPID named = DISPID_PROPERTYPUT;
@@ -70,15 +63,17 @@ void TypeInformation(Checker& check) {
 void Names(Checker& check) {
     const auto object = NewDispatch(check);
     if (!object) return;
-    DISPID ids[std::size(kNames)];
-    for (std::size_t i = 0; i < std::size(kNames); ++i) {
-        auto* name = const_cast<LPOLESTR>(kNames[i]);
-        check.ExpectHr(object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &ids[i]),
-                       S_OK, "GetIDsOfNames");
-        for (std::size_t j = 0; j < i; ++j) check.Expect(ids[i] != ids[j], "distinct DISPIDs");
+    for (const tessary::PropertyInfo& property : tessary::kProperties) {
+        std::wstring text = WideName(property.property);
+        auto* name = text.data();
+        DISPID id = 0;
+        check.ExpectHr(object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK,
+                       "GetIDsOfNames");
+        check.ExpectEq(id, static_cast<DISPID>(property.dispid), "DISPID of the property table");
     }
-    check.ExpectEq(IdOf(object.Get(), L"sqlwhere"), ids[12], "names ignore case");
-    check.ExpectEq(IdOf(object.Get(), L"SQLWHERE"), ids[12], "names ignore case");
+    const auto where = static_cast<DISPID>(tessary::propertyInfo(tessary::Property::SQLWhere).dispid);
+    check.ExpectEq(IdOf(object.Get(), L"sqlwhere"), where, "names ignore case");
+    check.ExpectEq(IdOf(object.Get(), L"SQLWHERE"), where, "names ignore case");
 
     auto* unknown = const_cast<LPOLESTR>(L"SQLWherever");
     DISPID id = 0;

@@ -8,16 +8,6 @@
 
 namespace {
 
-const wchar_t* const kNames[] = {
-    L"SQLInputString", L"SQLParameters", L"SQLTransform", L"SQLUpdate",       L"SQLInsertInto",
-    L"SQLDelete",      L"SQLSelect",     L"SQLFrom",      L"SQLPreference",   L"SQLNoconsole",
-    L"SQLPlain",       L"SQLNoWait",     L"SQLWhere",     L"SQLGroupBy",      L"SQLHaving",
-    L"SQLUnion",       L"SQLOrderBy",    L"SQLPivot",     L"SQLOutputString",
-};
-constexpr bool IsFlag(std::size_t property) {
-    return property >= 9 && property <= 11;
-}
-
 // {00020430-0000-0000-C000-000000000046}
 constexpr GUID kStdOle = {0x00020430, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
 
@@ -130,16 +120,19 @@ void Interface(Checker& check) {
         stdole->ReleaseTLibAttr(stdoleAttributes);
     }
 
-    for (UINT i = 0; i < 38; ++i) {
+    for (UINT i = 0; i < 2 * tessary::kProperties.size(); ++i) {
         FUNCDESC* function = nullptr;
         if (FAILED(vtable->GetFuncDesc(i, &function))) {
             check.Expect(false, "function description " + std::to_string(i));
             continue;
         }
-        const std::size_t property = i / 2;
+        const tessary::PropertyInfo& property = tessary::kProperties[i / 2];
         const bool getter = i % 2 == 0;
         const std::string label = "slot " + std::to_string(7 + i);
-        check.ExpectText(Name(vtable.Get(), function->memid), kNames[property], label + " name");
+        check.ExpectText(Name(vtable.Get(), function->memid), WideName(property.property),
+                         label + " name");
+        check.ExpectEq(static_cast<long long>(function->memid),
+                       static_cast<long long>(property.dispid), label + " DISPID");
         check.ExpectEq(static_cast<int>(function->invkind),
                        static_cast<int>(getter ? INVOKE_PROPERTYGET : INVOKE_PROPERTYPUT),
                        label + " getter before setter");
@@ -147,7 +140,7 @@ void Interface(Checker& check) {
         check.ExpectEq(static_cast<int>(function->elemdescFunc.tdesc.vt),
                        static_cast<int>(VT_HRESULT), label + " returns HRESULT");
         check.ExpectEq(function->cParams, SHORT{1}, label + " one parameter");
-        const VARTYPE type = IsFlag(property) ? VT_BOOL : VT_BSTR;
+        const VARTYPE type = property.kind == tessary::PropertyKind::Flag ? VT_BOOL : VT_BSTR;
         const ELEMDESC& parameter = function->lprgelemdescParam[0];
         if (getter) {
             check.Expect(parameter.tdesc.vt == VT_PTR && parameter.tdesc.lptdesc->vt == type,
