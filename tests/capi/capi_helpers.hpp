@@ -9,7 +9,7 @@
 
 #include <tessary/tessary.h>
 
-namespace tessary::capi::test {
+namespace tessary::testing {
 
 struct Destroy {
     void operator()(tessary_composer* c) const { tessary_destroy(c); }
@@ -49,4 +49,4 @@ inline std::int16_t flag(tessary_composer* c, const char* name) {
     return value;
 }
 
-}  // namespace tessary::capi::test
+}  // namespace tessary::testing

@@ -9,7 +9,7 @@
 #include "capi_helpers.hpp"
 #include <tessary/tessary.h>
 
-namespace tessary::capi::test {
+namespace tessary::testing {
 namespace {
 
 // Every property as read through the interface, to show that a failed call changed nothing.
@@ -172,4 +172,4 @@ TEST(CInterfaceErrors, EveryStatusHasItsOwnDescription) {
 }
 
 }  // namespace
-}  // namespace tessary::capi::test
+}  // namespace tessary::testing

@@ -29,7 +29,7 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 
-namespace tessary::capi::test {
+namespace tessary::testing {
 namespace {
 
 // Allocations of at least `bytes` fail while this lives.
@@ -68,4 +68,4 @@ TEST(CInterfaceOutOfMemory, FailedSetReportsAndTheComposerStaysUsable) {
 }
 
 }  // namespace
-}  // namespace tessary::capi::test
+}  // namespace tessary::testing

@@ -8,7 +8,7 @@
 #include <tessary/tessary.h>
 #include <tessary/tessary.hpp>
 
-namespace tessary::capi::test {
+namespace tessary::testing {
 namespace {
 
 constexpr std::string_view kSeed = "select * from t where x = 1 order by y";
@@ -141,4 +141,4 @@ TEST(CInterfaceProperties, BytesPassThroughUnchanged) {
 }
 
 }  // namespace
-}  // namespace tessary::capi::test
+}  // namespace tessary::testing

@@ -7,7 +7,7 @@
 #include "capi_helpers.hpp"
 #include <tessary/tessary.h>
 
-namespace tessary::capi::test {
+namespace tessary::testing {
 namespace {
 
 // Joins by appending: GCC 12 reports a false -Wrestrict for "literal" + std::string&& when
@@ -72,4 +72,4 @@ TEST(CInterfaceThreads, ComposersOnSeparateThreadsShareNothing) {
 }
 
 }  // namespace
-}  // namespace tessary::capi::test
+}  // namespace tessary::testing

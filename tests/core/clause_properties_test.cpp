@@ -3,10 +3,8 @@
 #include "expect_clauses.hpp"
 #include <tessary/tessary.hpp>
 
-namespace tessary {
+namespace tessary::testing {
 namespace {
-
-using test::expectClauses;
 
 TEST(ClauseProperties, NewComposerIsEmptyAndReadsTheTerminator) {
     const clsTessary c;
@@ -16,12 +14,12 @@ TEST(ClauseProperties, NewComposerIsEmptyAndReadsTheTerminator) {
 }
 
 TEST(ClauseProperties, EachTextPropertyWritesItsOwnEntry) {
-    for (int n = 2; n <= 18; ++n) {
-        const Property p = static_cast<Property>(n);
-        if (isFlagProperty(p)) continue;
+    for (const PropertyInfo& info : kProperties) {
+        if (info.kind != PropertyKind::Text || info.row == ClauseRow::None) continue;
+        const Property p = info.property;
         clsTessary c;
         setText(c, p, std::string_view(" x\t"));
-        const int entry = n - 1;
+        const std::int32_t entry = rowIndex(info.row);
         EXPECT_EQ(c.ClauseList().Item(entry).Value(), " x\t") << propertyName(p);
         EXPECT_EQ(getText(c, p), " x\t") << propertyName(p);
         EXPECT_EQ(c.SQLOutputString(), std::string(keywordRow(entry).key) + " x\t;")
@@ -45,10 +43,10 @@ TEST(ClauseProperties, FlagKeepsTheValueGivenAndWritesItsWord) {
     c.SQLFrom("t");
     c.SQLPlain(7);
     EXPECT_EQ(c.SQLPlain(), 7);
-    EXPECT_EQ(c.ClauseList().Item(10).Value(), "PLAIN");
+    EXPECT_EQ(c.ClauseList().Item(rowIndex(ClauseRow::Plain)).Value(), "PLAIN");
     EXPECT_EQ(c.SQLOutputString(), "SELECT * FROM t PLAIN ;");
     c.SQLPlain(kFalse);
-    EXPECT_EQ(c.ClauseList().Item(10).Value(), "");
+    EXPECT_EQ(c.ClauseList().Item(rowIndex(ClauseRow::Plain)).Value(), "");
     EXPECT_EQ(c.SQLOutputString(), "SELECT * FROM t;");
 }
 
@@ -56,8 +54,8 @@ TEST(ClauseProperties, EachFlagUsesItsOwnWord) {
     clsTessary c;
     c.SQLNoconsole(kTrue);
     c.SQLNoWait(-1);
-    EXPECT_EQ(c.ClauseList().Item(9).Value(), "NOCONSOLE");
-    EXPECT_EQ(c.ClauseList().Item(11).Value(), "NOWAIT");
+    EXPECT_EQ(c.ClauseList().Item(rowIndex(ClauseRow::Noconsole)).Value(), "NOCONSOLE");
+    EXPECT_EQ(c.ClauseList().Item(rowIndex(ClauseRow::NoWait)).Value(), "NOWAIT");
     EXPECT_EQ(c.SQLOutputString(), "NOCONSOLE  NOWAIT ;");
 }
 
@@ -72,7 +70,7 @@ TEST(ClauseProperties, SelectHidesUpperCaseDistinctOnly) {
         clsTessary c;
         c.SQLSelect(k.set);
         EXPECT_EQ(c.SQLSelect(), k.reads) << k.set;
-        EXPECT_EQ(c.ClauseList().Item(6).Value(), k.set);
+        EXPECT_EQ(c.ClauseList().Item(rowIndex(ClauseRow::Select)).Value(), k.set);
         EXPECT_EQ(c.SQLOutputString(), std::string("SELECT ") + k.set + ";");
     }
 }
@@ -87,4 +85,4 @@ TEST(ClauseProperties, EmptyTextRemovesTheKeyword) {
 }
 
 }  // namespace
-}  // namespace tessary
+}  // namespace tessary::testing

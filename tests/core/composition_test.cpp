@@ -2,7 +2,7 @@
 
 #include <tessary/tessary.hpp>
 
-namespace tessary {
+namespace tessary::testing {
 namespace {
 
 TEST(Composition, WritesClausesInTableOrderWhateverTheOrderOfAssignment) {
@@ -78,4 +78,4 @@ TEST(OutputString, ShapeWrapperGoesAroundTheComposedText) {
 }
 
 }  // namespace
-}  // namespace tessary
+}  // namespace tessary::testing

@@ -8,7 +8,7 @@
 
 #include <tessary/tessary.hpp>
 
-namespace tessary::test {
+namespace tessary::testing {
 
 // The expected non-empty text properties of a composer; every other text must be empty.
 using Clauses = std::vector<std::pair<Property, std::string>>;
@@ -37,4 +37,4 @@ inline void expectClauses(const clsTessary& c, const Clauses& expected, const Fl
     }
 }
 
-}  // namespace tessary::test
+}  // namespace tessary::testing

@@ -7,7 +7,7 @@
 #include "expect_clauses.hpp"
 #include <tessary/tessary.hpp>
 
-namespace tessary {
+namespace tessary::testing {
 namespace {
 
 using P = Property;
@@ -30,7 +30,7 @@ TEST(Intake, InputIsTerminatedWhenItDoesNotEndWithOne) {
 struct ShapeCase {
     std::string statement;
     std::string input;
-    test::Clauses clauses;
+    Clauses clauses;
     std::string output;
 };
 
@@ -70,7 +70,7 @@ TEST(Intake, ShapeFormSplitsOnlyTheInnerCommand) {
         c.SQLInputString(k.statement);
         EXPECT_EQ(c.ShapeWrapped(), kTrue);
         EXPECT_EQ(c.SQLInputString(), k.input);
-        test::expectClauses(c, k.clauses);
+        expectClauses(c, k.clauses);
         EXPECT_EQ(c.SQLOutputString(), k.output);
     }
 }
@@ -85,7 +85,7 @@ TEST(Intake, ShapeIsOnlyTheFirstWord) {
     }
     clsTessary c;
     c.SQLInputString("SELECT RESHAPE FROM t");
-    test::expectClauses(c, {{P::SQLSelect, "RESHAPE"}, {P::SQLFrom, "t"}});
+    expectClauses(c, {{P::SQLSelect, "RESHAPE"}, {P::SQLFrom, "t"}});
     EXPECT_EQ(c.SQLOutputString(), "SELECT RESHAPE FROM t;");
 }
 
@@ -157,4 +157,4 @@ TEST(Intake, LongShapedStatementsHaveNoLengthLimit) {
 }
 
 }  // namespace
-}  // namespace tessary
+}  // namespace tessary::testing

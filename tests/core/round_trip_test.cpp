@@ -6,7 +6,7 @@
 
 #include <tessary/tessary.hpp>
 
-namespace tessary {
+namespace tessary::testing {
 namespace {
 
 // Pieces of clause texts: near-misses of keywords, names glued to them, and quoted or bracketed
@@ -86,4 +86,4 @@ TEST(RoundTrip, ComposedStatementReadsBackTheSame) {
 }
 
 }  // namespace
-}  // namespace tessary
+}  // namespace tessary::testing

@@ -6,23 +6,23 @@
 #include "expect_clauses.hpp"
 #include <tessary/tessary.hpp>
 
-namespace tessary {
+namespace tessary::testing {
 namespace {
 
 using P = Property;
 
 struct ScanCase {
     std::string statement;
-    test::Clauses clauses;
+    Clauses clauses;
     std::string output;
-    test::Flags flags = {};
+    Flags flags = {};
 };
 
 void expectScan(const ScanCase& k) {
     SCOPED_TRACE("statement: " + k.statement);
     clsTessary c;
     c.SQLInputString(k.statement);
-    test::expectClauses(c, k.clauses, k.flags);
+    expectClauses(c, k.clauses, k.flags);
     EXPECT_EQ(c.SQLOutputString(), k.output);
 }
 
@@ -244,4 +244,4 @@ TEST(Scan, NothingIsKeptFromAnEarlierStatement) {
 }
 
 }  // namespace
-}  // namespace tessary
+}  // namespace tessary::testing

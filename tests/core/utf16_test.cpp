@@ -4,7 +4,7 @@
 
 #include <tessary/tessary.hpp>
 
-namespace tessary {
+namespace tessary::testing {
 namespace {
 
 std::u16string widen(std::string_view ascii) {
@@ -57,4 +57,4 @@ TEST(Utf16, ShapeErrorsAreReportedToo) {
 }
 
 }  // namespace
-}  // namespace tessary
+}  // namespace tessary::testing

@@ -37,7 +37,7 @@ constexpr std::size_t kLength = TESSARY_LONG_TEXT_MIB * kMiB;
 void expectClauses(const clsTessary& c, const LongStatement& s) {
     constexpr std::string_view kDistinct = "DISTINCT ";
     EXPECT_TRUE(same(c.SQLSelect(), s.select().substr(kDistinct.size())));
-    EXPECT_TRUE(same(c.ClauseList().Item(6).Value(), s.select()));
+    EXPECT_TRUE(same(c.ClauseList().Item(rowIndex(ClauseRow::Select)).Value(), s.select()));
     EXPECT_TRUE(same(c.SQLFrom(), s.from()));
     EXPECT_TRUE(same(c.SQLWhere(), s.where()));
     EXPECT_TRUE(same(c.SQLGroupBy(), s.groupBy()));
