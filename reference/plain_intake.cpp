@@ -39,8 +39,8 @@ std::optional<std::size_t> matchingBrace(const PlainText& text, std::size_t open
 
 }  // namespace
 
-void PlainTessary::SQLInputString(std::string_view New_SQLInputString) {
-    std::string s(New_SQLInputString);
+void PlainTessary::SQLInputString(std::string_view statement) {
+    std::string s(statement);
     if (!endsWithTerminator(s)) s += ';';
 
     const auto command = shapeCommand(s);
@@ -60,7 +60,7 @@ void PlainTessary::SQLInputString(std::string_view New_SQLInputString) {
 
     input_ = s.substr(*open + 1, *close - *open - 1);
     shapeWrapped_ = -1;
-    shapeTail_ = New_SQLInputString.substr(*close + 1);
+    shapeTail_ = statement.substr(*close + 1);
     SplitStatement();
 }
 

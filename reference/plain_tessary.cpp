@@ -6,9 +6,11 @@
 
 namespace tessary::reference {
 
-const std::string& PlainTessary::SQLSelect() const {
+// SQLSelect reads its entry with every "DISTINCT " taken out; the others read it as it is.
+const std::string& PlainTessary::readText(ClauseRow row) const {
+    const std::string& stored = value(rowIndex(row));
+    if (row != ClauseRow::Select) return stored;
     static constexpr std::string_view kHidden = "DISTINCT ";
-    const std::string& stored = value(6);
     std::string& shown = shownSelect_;
     shown.clear();
     std::size_t from = 0;
@@ -43,7 +45,7 @@ void PlainTessary::setFlag(std::int32_t entry, Flag value) {
 }
 
 void PlainTessary::ReadBackClauses() {
-    for (std::int32_t entry = kFirstFlag; entry < kFirstFlag + 3; ++entry) {
+    for (std::int32_t entry = kFirstFlag; entry < kFirstFlag + kFlagCount; ++entry) {
         flags_[flagSlot(entry)] = value(entry).empty() ? 0 : -1;
     }
     ComposeStatement();
