@@ -1,8 +1,11 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tessary::testing {
 
@@ -13,11 +16,33 @@ struct SeedRange {
     std::uint64_t cases;
 };
 
+// A whole decimal number, all of the text; anything else is refused, because a run that quietly
+// read "abc" or "0" as no cases at all would pass without testing anything.
+inline std::uint64_t settingNumber(std::string_view name, std::string_view text,
+                                   std::uint64_t smallest) {
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        throw std::invalid_argument(std::string(name) + "=\"" + std::string(text) +
+                                    "\" is not a whole decimal number");
+    }
+    if (number < smallest) {
+        throw std::invalid_argument(std::string(name) + "=" + std::string(text) +
+                                    " is below the smallest allowed value, " +
+                                    std::to_string(smallest));
+    }
+    return number;
+}
+
+// The range from the two settings, each unset (nullptr) or a number.
+inline SeedRange seedRangeFrom(const char* seed, const char* cases, std::uint64_t defaultCases) {
+    return {seed ? settingNumber("TESSARY_DIFF_SEED", seed, 0) : 1,
+            cases ? settingNumber("TESSARY_DIFF_CASES", cases, 1) : defaultCases};
+}
+
 inline SeedRange seedRange(std::uint64_t defaultCases) {
-    const char* seed = std::getenv("TESSARY_DIFF_SEED");
-    const char* cases = std::getenv("TESSARY_DIFF_CASES");
-    return {seed ? std::strtoull(seed, nullptr, 10) : 1,
-            cases ? std::strtoull(cases, nullptr, 10) : defaultCases};
+    return seedRangeFrom(std::getenv("TESSARY_DIFF_SEED"), std::getenv("TESSARY_DIFF_CASES"),
+                         defaultCases);
 }
 
 inline std::string replayHint(std::uint64_t seed) {

@@ -27,8 +27,9 @@ TYPED_TEST(RoundTrip, ComposedStatementReadsBackTheSame) {
         StatementGenerator gen(seed);
         TypeParam written;
         std::string log;
-        for (int p = 2; p <= 18; ++p) {
-            const Property property = *propertyFromNumber(p);
+        for (const PropertyInfo& info : kProperties) {
+            if (info.row == ClauseRow::None) continue;
+            const Property property = info.property;
             if (isFlagProperty(property)) {
                 const bool on = gen.chance(20);
                 setFlag(written, property, static_cast<std::int16_t>(on ? -1 : 0));
