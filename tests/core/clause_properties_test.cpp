@@ -66,12 +66,17 @@ TEST(ClauseProperties, SelectHidesUpperCaseDistinctOnly) {
     };
     for (const Case& k : {Case{"DISTINCT a, b", "a, b"}, Case{"distinct a", "distinct a"},
                           Case{"DISTINCT DISTINCT a", "a"}, Case{"a DISTINCTb", "a DISTINCTb"},
-                          Case{"DISTINCTDISTINCT  x", "DISTINCT x"}}) {
-        clsTessary c;
-        c.SQLSelect(k.set);
-        EXPECT_EQ(c.SQLSelect(), k.reads) << k.set;
-        EXPECT_EQ(c.ClauseList().Item(rowIndex(ClauseRow::Select)).Value(), k.set);
-        EXPECT_EQ(c.SQLOutputString(), std::string("SELECT ") + k.set + ";");
+                          Case{"DISTINCTDISTINCT  x", "DISTINCT x"},
+                          Case{"DISTDISTINCT INCT a", "DISTINCT a"}}) {
+        onBothComposers([&k](auto& c) {
+            c.SQLSelect(k.set);
+            EXPECT_EQ(c.SQLSelect(), k.reads) << k.set;
+            EXPECT_EQ(c.SQLOutputString(), std::string("SELECT ") + k.set + ";");
+            // The getter hides the word; the statement, and with it the entry, keeps it.
+            if constexpr (requires { c.ClauseList(); }) {
+                EXPECT_EQ(c.ClauseList().Item(rowIndex(ClauseRow::Select)).Value(), k.set);
+            }
+        });
     }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "reference/plain_tessary.hpp"
 #include <tessary/tessary.hpp>
 
 namespace tessary::testing {
@@ -14,26 +15,40 @@ namespace tessary::testing {
 using Clauses = std::vector<std::pair<Property, std::string>>;
 using Flags = std::vector<Property>;
 
-inline std::string describe(Property p) {
-    return std::string(propertyName(p));
-}
-
 // Checks every clause property (not the input or output text) against `expected`, and each
-// flag against `flags` (properties listed there must be true, all others false).
-inline void expectClauses(const clsTessary& c, const Clauses& expected, const Flags& flags = {}) {
-    for (int n = 2; n <= 18; ++n) {
-        const Property p = static_cast<Property>(n);
+// flag against `flags` (properties listed there must be true, -1, and all others false).
+template <typename Composer>
+void expectClauses(const Composer& c, const Clauses& expected, const Flags& flags = {}) {
+    for (const PropertyInfo& info : kProperties) {
+        if (info.row == ClauseRow::None) continue;
+        const Property p = info.property;
         if (isFlagProperty(p)) {
             bool on = false;
             for (Property f : flags) on = on || f == p;
-            EXPECT_EQ(getFlag(c, p) != kFalse, on) << describe(p);
+            EXPECT_EQ(getFlag(c, p), on ? kTrue : kFalse) << info.name;
             continue;
         }
         std::string want;
         for (const auto& [q, text] : expected) {
             if (q == p) want = text;
         }
-        EXPECT_EQ(getText(c, p), want) << describe(p);
+        EXPECT_EQ(getText(c, p), want) << info.name;
+    }
+}
+
+// Runs `check` on a fresh composer of each kind, the library's and the plain reference, so that
+// one table of cases proves both.
+template <typename Check>
+void onBothComposers(Check check) {
+    {
+        SCOPED_TRACE("composer: clsTessary");
+        clsTessary c;
+        check(c);
+    }
+    {
+        SCOPED_TRACE("composer: reference::PlainTessary");
+        reference::PlainTessary c;
+        check(c);
     }
 }
 

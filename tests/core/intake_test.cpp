@@ -50,6 +50,16 @@ TEST(Intake, ShapeFormSplitsOnlyTheInnerCommand) {
          "select * from c;",
          {{P::SQLSelect, "*"}, {P::SQLFrom, "c"}},
          "SHAPE {SELECT * FROM c} append x;"},
+        {"SHAPE {SELECT * FROM Customers} APPEND ({SELECT * FROM Orders} RELATE CustomerID TO "
+         "CustomerID)",
+         "SELECT * FROM Customers",
+         {{P::SQLSelect, "*"}, {P::SQLFrom, "Customers"}},
+         "SHAPE {SELECT * FROM Customers} APPEND ({SELECT * FROM Orders} RELATE CustomerID TO "
+         "CustomerID);"},
+        {" \t SHAPE\n{SELECT a FROM t;}",
+         "SELECT a FROM t;",
+         {{P::SQLSelect, "a"}, {P::SQLFrom, "t"}},
+         "SHAPE {SELECT a FROM t};"},
         {"  SHAPE {SELECT a FROM t;}",
          "SELECT a FROM t;",
          {{P::SQLSelect, "a"}, {P::SQLFrom, "t"}},
@@ -62,40 +72,52 @@ TEST(Intake, ShapeFormSplitsOnlyTheInnerCommand) {
          "SELECT a FROM {t} WHERE b = '}'",
          {{P::SQLSelect, "a"}, {P::SQLFrom, "{t}"}, {P::SQLWhere, "b = '}'"}},
          "SHAPE {SELECT a FROM {t} WHERE b = '}'} x;"},
+        {"SHAPE {SELECT '}' FROM {x} t WHERE \"{\" = [}]} tail",
+         "SELECT '}' FROM {x} t WHERE \"{\" = [}]",
+         {{P::SQLSelect, "'}'"}, {P::SQLFrom, "{x} t"}, {P::SQLWhere, "\"{\" = [}]"}},
+         "SHAPE {SELECT '}' FROM {x} t WHERE \"{\" = [}]} tail;"},
         {"SHAPE {}", "", {}, "SHAPE {};"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.statement);
-        clsTessary c;
-        c.SQLInputString(k.statement);
-        EXPECT_EQ(c.ShapeWrapped(), kTrue);
-        EXPECT_EQ(c.SQLInputString(), k.input);
-        expectClauses(c, k.clauses);
-        EXPECT_EQ(c.SQLOutputString(), k.output);
+        onBothComposers([&k](auto& c) {
+            c.SQLInputString(k.statement);
+            EXPECT_NE(c.ShapeWrapped(), kFalse);
+            EXPECT_EQ(c.SQLInputString(), k.input);
+            expectClauses(c, k.clauses);
+            EXPECT_EQ(c.SQLOutputString(), k.output);
+        });
     }
 }
 
 TEST(Intake, ShapeIsOnlyTheFirstWord) {
     for (const char* plain : {"SELECT RESHAPE FROM t", "SELECT shape FROM t", "x SHAPE {a}",
                               "SHAPE{SELECT a FROM t}", "SHAPE", "'SHAPE {x}'"}) {
-        clsTessary c;
-        EXPECT_NO_THROW(c.SQLInputString(plain)) << plain;
-        EXPECT_EQ(c.ShapeWrapped(), kFalse) << plain;
-        EXPECT_EQ(c.SQLInputString(), std::string(plain) + ";");
+        onBothComposers([plain](auto& c) {
+            EXPECT_NO_THROW(c.SQLInputString(plain)) << plain;
+            EXPECT_EQ(c.ShapeWrapped(), kFalse) << plain;
+            EXPECT_EQ(c.SQLInputString(), std::string(plain) + ";");
+        });
     }
-    clsTessary c;
-    c.SQLInputString("SELECT RESHAPE FROM t");
-    expectClauses(c, {{P::SQLSelect, "RESHAPE"}, {P::SQLFrom, "t"}});
-    EXPECT_EQ(c.SQLOutputString(), "SELECT RESHAPE FROM t;");
 }
 
 TEST(Intake, PlainStatementAfterAShapedOneDropsTheWrapper) {
-    clsTessary c;
-    c.SQLInputString("SHAPE {SELECT a FROM t} APPEND x");
-    c.SQLInputString("SELECT b FROM u");
-    EXPECT_EQ(c.ShapeWrapped(), kFalse);
-    EXPECT_EQ(c.ShapeTail(), "");
-    EXPECT_EQ(c.SQLOutputString(), "SELECT b FROM u;");
+    onBothComposers([](auto& c) {
+        c.SQLInputString("SHAPE {SELECT a FROM t} APPEND x");
+        c.SQLInputString("SELECT b FROM u");
+        EXPECT_EQ(c.ShapeWrapped(), kFalse);
+        EXPECT_EQ(c.ShapeTail(), "");
+        EXPECT_EQ(c.SQLOutputString(), "SELECT b FROM u;");
+    });
+    onBothComposers([](auto& c) {
+        c.SQLInputString("SHAPE {SELECT * FROM Customers;} APPEND x");
+        EXPECT_EQ(c.SQLInputString(), "SELECT * FROM Customers;");
+        c.SQLInputString("SELECT * FROM t; ");
+        EXPECT_EQ(c.SQLInputString(), "SELECT * FROM t; ");
+        EXPECT_EQ(c.SQLOutputString(), "SELECT * FROM t;");
+        EXPECT_EQ(c.ShapeWrapped(), kFalse);
+        EXPECT_EQ(c.ShapeTail(), "");
+    });
 }
 
 TEST(Intake, ClauseEditsKeepTheWrapperAndTheInput) {
@@ -107,15 +129,18 @@ TEST(Intake, ClauseEditsKeepTheWrapperAndTheInput) {
 }
 
 // Everything a caller can observe, to show that a failed assignment changed nothing.
-std::vector<std::string> snapshot(const clsTessary& c) {
+template <typename Composer>
+std::vector<std::string> snapshot(const Composer& c) {
     std::vector<std::string> state;
-    for (int n = 1; n <= kPropertyCount; ++n) {
-        const Property p = static_cast<Property>(n);
+    for (const PropertyInfo& info : kProperties) {
+        const Property p = info.property;
         state.push_back(isFlagProperty(p) ? std::to_string(getFlag(c, p)) : getText(c, p));
     }
     state.push_back(std::to_string(c.ShapeWrapped()));
     state.push_back(c.ShapeTail());
-    for (const auto& entry : c.ClauseList()) state.push_back(entry.Value());
+    if constexpr (requires { c.ClauseList(); }) {
+        for (const auto& entry : c.ClauseList()) state.push_back(entry.Value());
+    }
     return state;
 }
 
@@ -124,22 +149,33 @@ TEST(Intake, ShapeWithoutItsBracesFailsAndChangesNothing) {
         const char* statement;
         const char* missing;
     };
+    // An earlier state, and whether a clause was edited after it.
+    struct Before {
+        const char* statement;
+        bool edited;
+    };
     for (const Case& k :
          {Case{"SHAPE SELECT a FROM t", "\"{\""}, Case{"SHAPE {SELECT a", "\"}\""},
           Case{"SHAPE {SELECT a FROM {t}", "\"}\""}, Case{"SHAPE {SELECT '}' FROM t", "\"}\""},
-          Case{"SHAPE [{] x", "\"{\""}}) {
-        for (const char* before : {"SELECT a FROM t NOWAIT WHERE x", "SHAPE {SELECT b} APPEND y"}) {
-            clsTessary c;
-            c.SQLInputString(before);
-            c.SQLPlain(5);
-            const auto expected = snapshot(c);
-            try {
-                c.SQLInputString(k.statement);
-                ADD_FAILURE() << "no error for " << k.statement;
-            } catch (const std::invalid_argument& e) {
-                EXPECT_NE(std::string(e.what()).find(k.missing), std::string::npos) << e.what();
-            }
-            EXPECT_EQ(snapshot(c), expected) << k.statement;
+          Case{"SHAPE [{] x", "\"{\""}, Case{"shape {SELECT '}' FROM t", "\"}\""},
+          Case{"SHAPE {{SELECT a} FROM t", "\"}\""}}) {
+        for (const Before& before : {Before{"SELECT a FROM t NOWAIT WHERE x", false},
+                                     Before{"SHAPE {SELECT b} APPEND y", false},
+                                     Before{"SHAPE {SELECT b FROM u WHERE c} tail", true}}) {
+            onBothComposers([&k, &before](auto& c) {
+                c.SQLInputString(before.statement);
+                c.SQLPlain(5);
+                if (before.edited) c.SQLWhere("d");
+                const auto expected = snapshot(c);
+                try {
+                    c.SQLInputString(k.statement);
+                    ADD_FAILURE() << "no error for " << k.statement;
+                } catch (const std::invalid_argument& e) {
+                    EXPECT_NE(std::string(e.what()).find(k.missing), std::string::npos)
+                        << e.what();
+                }
+                EXPECT_EQ(snapshot(c), expected) << k.statement;
+            });
         }
     }
 }

@@ -18,12 +18,15 @@ struct ScanCase {
     Flags flags = {};
 };
 
+// Every case runs on both composers: the library's and the plain reference that the differential
+// tests compare it with.
 void expectScan(const ScanCase& k) {
     SCOPED_TRACE("statement: " + k.statement);
-    clsTessary c;
-    c.SQLInputString(k.statement);
-    expectClauses(c, k.clauses, k.flags);
-    EXPECT_EQ(c.SQLOutputString(), k.output);
+    onBothComposers([&k](auto& c) {
+        c.SQLInputString(k.statement);
+        expectClauses(c, k.clauses, k.flags);
+        EXPECT_EQ(c.SQLOutputString(), k.output);
+    });
 }
 
 TEST(Scan, EverydayStatements) {
@@ -97,6 +100,9 @@ TEST(Scan, TableOrderDecidesWhatClosesAClause) {
          "SELECT * FROM t ORDER BY a WHERE b = 1;"},
         // Text before the first keyword and everything after the closing terminator is dropped.
         {"foo SELECT * FROM t", {{P::SQLSelect, "*"}, {P::SQLFrom, "t"}}, "SELECT * FROM t;"},
+        {"foo SELECT * FROM t; SELECT x",
+         {{P::SQLSelect, "*"}, {P::SQLFrom, "t"}},
+         "SELECT * FROM t;"},
         {"SELECT a FROM t; SELECT b FROM u",
          {{P::SQLSelect, "a"}, {P::SQLFrom, "t"}},
          "SELECT a FROM t;"},
@@ -125,6 +131,14 @@ TEST(Scan, KeywordsStartWords) {
         {"SELECT (a)FROM(t)WHERE(x)",
          {{P::SQLSelect, "(a)FROM(t)WHERE(x)"}},
          "SELECT (a)FROM(t)WHERE(x);"},
+        {"SELECT x_from, $select, !where, \xC3\xA9"
+         "FROM FROM t",
+         {{P::SQLSelect,
+           "x_from, $select, !where, \xC3\xA9"
+           "FROM"},
+          {P::SQLFrom, "t"}},
+         "SELECT x_from, $select, !where, \xC3\xA9"
+         "FROM FROM t;"},
         {"SELECT a,b FROM t,u WHERE x=1",
          {{P::SQLSelect, "a,b"}, {P::SQLFrom, "t,u"}, {P::SQLWhere, "x=1"}},
          "SELECT a,b FROM t,u WHERE x=1;"},
@@ -145,6 +159,17 @@ TEST(Scan, KeywordsStartWords) {
 TEST(Scan, AnyWhitespaceEndsAKeyword) {
     const std::vector<ScanCase> cases = {
         {"SELECT\n* FROM t", {{P::SQLSelect, "*"}, {P::SQLFrom, "t"}}, "SELECT * FROM t;"},
+        {"SELECT\r\n* FROM t", {{P::SQLSelect, "\n*"}, {P::SQLFrom, "t"}}, "SELECT \n* FROM t;"},
+        {"SELECT a, b\r\nFROM\tt",
+         {{P::SQLSelect, "a, b\r\n"}, {P::SQLFrom, "t"}},
+         "SELECT a, b\r\n FROM t;"},
+        {"INSERT \t INTO t SELECT * FROM u GROUP\n\nBY a ORDER\vBY b",
+         {{P::SQLInsertInto, "t"},
+          {P::SQLSelect, "*"},
+          {P::SQLFrom, "u"},
+          {P::SQLGroupBy, "a"},
+          {P::SQLOrderBy, "b"}},
+         "INSERT INTO t SELECT * FROM u GROUP BY a ORDER BY b;"},
         {"SELECT\ta\tFROM\tt", {{P::SQLSelect, "a\t"}, {P::SQLFrom, "t"}}, "SELECT a\t FROM t;"},
         {"SELECT\va\fFROM\rt", {{P::SQLSelect, "a\f"}, {P::SQLFrom, "t"}}, "SELECT a\f FROM t;"},
         // With CR LF the CR is the keyword's whitespace and the LF starts the clause.
@@ -178,6 +203,12 @@ TEST(Scan, QuotedTextHidesKeywordsAndTerminators) {
         {"SELECT \"a\"\" FROM b\" FROM t",
          {{P::SQLSelect, "\"a\"\" FROM b\""}, {P::SQLFrom, "t"}},
          "SELECT \"a\"\" FROM b\" FROM t;"},
+        {"SELECT 'FROM ', \"it\"\" WHERE \", [ORDER BY x] FROM t",
+         {{P::SQLSelect, "'FROM ', \"it\"\" WHERE \", [ORDER BY x]"}, {P::SQLFrom, "t"}},
+         "SELECT 'FROM ', \"it\"\" WHERE \", [ORDER BY x] FROM t;"},
+        {"SELECT 'it''s FROM x' FROM [a'b] WHERE c",
+         {{P::SQLSelect, "'it''s FROM x'"}, {P::SQLFrom, "[a'b]"}, {P::SQLWhere, "c"}},
+         "SELECT 'it''s FROM x' FROM [a'b] WHERE c;"},
         // Quote kinds do not nest.
         {"SELECT [a'b] FROM t WHERE 'x[' = 1",
          {{P::SQLSelect, "[a'b]"}, {P::SQLFrom, "t"}, {P::SQLWhere, "'x[' = 1"}},
@@ -185,6 +216,9 @@ TEST(Scan, QuotedTextHidesKeywordsAndTerminators) {
         // An unclosed quote runs to the end, so no terminator closes the clause.
         {"SELECT 'x FROM t", {{P::SQLSelect, "'x FROM t"}}, "SELECT 'x FROM t;"},
         {"SELECT 'x;", {{P::SQLSelect, "'x"}}, "SELECT 'x;"},
+        {"SELECT a FROM 'open WHERE x = 1;",
+         {{P::SQLSelect, "a"}, {P::SQLFrom, "'open WHERE x = 1"}},
+         "SELECT a FROM 'open WHERE x = 1;"},
         {"SELECT a FROM [t WHERE x",
          {{P::SQLSelect, "a"}, {P::SQLFrom, "[t WHERE x"}},
          "SELECT a FROM [t WHERE x;"},
@@ -211,6 +245,10 @@ TEST(Scan, FlagsAreSetByTheirKeywordAlone) {
          {{P::SQLSelect, "*"}, {P::SQLFrom, "t"}},
          "SELECT * FROM t NOCONSOLE  PLAIN  NOWAIT ;",
          {P::SQLNoconsole, P::SQLPlain, P::SQLNoWait}},
+        {"SELECT * FROM t PLAIN dropped NOWAIT  ORDER BY a",
+         {{P::SQLSelect, "*"}, {P::SQLFrom, "t"}, {P::SQLOrderBy, "a"}},
+         "SELECT * FROM t PLAIN  NOWAIT  ORDER BY a;",
+         {P::SQLPlain, P::SQLNoWait}},
         {"NOWAIT x", {}, "NOWAIT ;", {P::SQLNoWait}},
     };
     for (const auto& k : cases) expectScan(k);
@@ -221,6 +259,20 @@ TEST(Scan, UnclosedClauseTakesTheRestOfTheText) {
         {"SELECT ;", {}, ";"},
         {"SELECT a  ;  ", {{P::SQLSelect, "a"}}, "SELECT a;"},
         {"SELECT * FROM 'a;", {{P::SQLSelect, "*"}, {P::SQLFrom, "'a"}}, "SELECT * FROM 'a;"},
+        {"SELECT a ; UNION", {{P::SQLSelect, "a"}}, "SELECT a;"},
+    };
+    for (const auto& k : cases) expectScan(k);
+}
+
+// "SHAPE" is a wrapper only as the first word and followed by whitespace; anywhere else it is
+// plain text.
+TEST(Scan, ShapeElsewhereIsPlainText) {
+    const std::vector<ScanCase> cases = {
+        {"SELECT RESHAPE FROM t",
+         {{P::SQLSelect, "RESHAPE"}, {P::SQLFrom, "t"}},
+         "SELECT RESHAPE FROM t;"},
+        {"SELECT shape FROM t", {{P::SQLSelect, "shape"}, {P::SQLFrom, "t"}}, "SELECT shape FROM t;"},
+        {"SHAPE{SELECT a FROM t}", {{P::SQLSelect, "a"}, {P::SQLFrom, "t}"}}, "SELECT a FROM t};"},
     };
     for (const auto& k : cases) expectScan(k);
 }
