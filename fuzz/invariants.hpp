@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <tessary/properties.hpp>
 
 #include "check.hpp"
-#include <tessary/properties.hpp>
 
 namespace tessary::fuzz {
 

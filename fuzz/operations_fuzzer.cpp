@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const Snapshot<char> before = snapshotOf(c);
             setText(c, p, std::string_view(op.text));
             setText(plain, p, std::string_view(op.text));
-            const std::string_view stored = c.ClauseList().Item(rowIndex(propertyInfo(p).row)).Value();
+            const std::string_view stored =
+                c.ClauseList().Item(rowIndex(propertyInfo(p).row)).Value();
             requireEqual(stored, std::string_view(op.text), "a clause setter stores its text");
             requireOnlyClauseChanged(snapshotOf(c), before, p);
             if (op.composable) require(isComposable(stored, true), "the composable step holds");

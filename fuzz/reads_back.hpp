@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 #include <string_view>
+#include <tessary/properties.hpp>
 
 #include "check.hpp"
 #include "composable_text.hpp"
-#include <tessary/properties.hpp>
 
 namespace tessary::fuzz {
 

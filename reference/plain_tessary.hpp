@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-
 #include <tessary/keyword_table.hpp>
 #include <tessary/property_table.hpp>
 
@@ -27,12 +26,20 @@ class PlainTessary {
     // The clause properties of the property table, each reading and writing its entry; SQLSelect's
     // getter, like SQLOutputString's, computes a text that stays valid until the next call on
     // the object.
-#define TESSARY_PLAIN_Text(name, row)                                                   \
-    const std::string& name() const { return readText(ClauseRow::row); }             \
-    void name(std::string_view text) { setText(rowIndex(ClauseRow::row), text); }
-#define TESSARY_PLAIN_Flag(name, row)                                    \
-    Flag name() const { return flag(rowIndex(ClauseRow::row)); }         \
-    void name(Flag value) { setFlag(rowIndex(ClauseRow::row), value); }
+#define TESSARY_PLAIN_Text(name, row)            \
+    const std::string& name() const {            \
+        return readText(ClauseRow::row);         \
+    }                                            \
+    void name(std::string_view text) {           \
+        setText(rowIndex(ClauseRow::row), text); \
+    }
+#define TESSARY_PLAIN_Flag(name, row)             \
+    Flag name() const {                           \
+        return flag(rowIndex(ClauseRow::row));    \
+    }                                             \
+    void name(Flag value) {                       \
+        setFlag(rowIndex(ClauseRow::row), value); \
+    }
 #define TESSARY_PLAIN(name, number, kind, row, dispid) TESSARY_PLAIN_##kind(name, row)
     TESSARY_CLAUSE_PROPERTIES(TESSARY_PLAIN)
 #undef TESSARY_PLAIN
@@ -40,10 +47,16 @@ class PlainTessary {
 #undef TESSARY_PLAIN_Text
 
     const std::string& SQLOutputString() const;
-    void SQLOutputString(std::string_view text) { composed_.assign(text); }
+    void SQLOutputString(std::string_view text) {
+        composed_.assign(text);
+    }
 
-    Flag ShapeWrapped() const { return shapeWrapped_; }
-    const std::string& ShapeTail() const { return shapeTail_; }
+    Flag ShapeWrapped() const {
+        return shapeWrapped_;
+    }
+    const std::string& ShapeTail() const {
+        return shapeTail_;
+    }
 
   private:
     static constexpr std::int32_t kFirstFlag = rowIndex(kFirstFlagRow);
@@ -53,11 +66,17 @@ class PlainTessary {
     void ComposeStatement();
 
     const std::string& readText(ClauseRow row) const;
-    const std::string& value(std::int32_t entry) const { return values_[slot(entry)]; }
-    Flag flag(std::int32_t entry) const { return flags_[flagSlot(entry)]; }
+    const std::string& value(std::int32_t entry) const {
+        return values_[slot(entry)];
+    }
+    Flag flag(std::int32_t entry) const {
+        return flags_[flagSlot(entry)];
+    }
     void setText(std::int32_t entry, std::string_view text);
     void setFlag(std::int32_t entry, Flag value);
-    static std::size_t slot(std::int32_t entry) { return static_cast<std::size_t>(entry - 1); }
+    static std::size_t slot(std::int32_t entry) {
+        return static_cast<std::size_t>(entry - 1);
+    }
     static std::size_t flagSlot(std::int32_t entry) {
         return static_cast<std::size_t>(entry - kFirstFlag);
     }

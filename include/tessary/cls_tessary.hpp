@@ -37,25 +37,6 @@ class BasicTessary {
     const String& SQLInputString() const { return input_; }
     TESSARY_API void SQLInputString(View statement);
 
-    // The clause properties of property_table.hpp, SQLParameters to SQLPivot, each a getter and
-    // a setter that recomposes the statement:
-    //   - a text clause, e.g. `const String& SQLWhere() const` and `void SQLWhere(View text)`,
-    //     reads and writes its entry of the clause list unchanged; SQLSelect reads its text with
-    //     every upper-case "DISTINCT " hidden, while the entry and the statement keep the word;
-    //   - a flag, e.g. `Flag SQLNoWait() const` and `void SQLNoWait(Flag value)`, keeps the value
-    //     as given, and its entry holds the flag's word while the value is non-zero.
-#define TESSARY_ACCESSORS_Text(name)       \
-    TESSARY_API const String& name() const; \
-    TESSARY_API void name(View text);
-#define TESSARY_ACCESSORS_Flag(name) \
-    TESSARY_API Flag name() const;    \
-    TESSARY_API void name(Flag value);
-#define TESSARY_ACCESSORS(name, number, kind, row, dispid) TESSARY_ACCESSORS_##kind(name)
-    TESSARY_CLAUSE_PROPERTIES(TESSARY_ACCESSORS)
-#undef TESSARY_ACCESSORS
-#undef TESSARY_ACCESSORS_Flag
-#undef TESSARY_ACCESSORS_Text
-
     // Statement out: the composed text in its final form, always ending in ";".
     TESSARY_API const String& SQLOutputString() const;
     // Replaces the composed text until the next clause or input assignment recomposes it.
@@ -65,6 +46,25 @@ class BasicTessary {
     const BasicSQLParams<CodeUnit>& ClauseList() const { return clauseList_; }
     Flag ShapeWrapped() const { return shapeWrapped_; }
     const String& ShapeTail() const { return shapeTail_; }
+
+    // The clause properties of property_table.hpp, SQLParameters to SQLPivot, each a getter and
+    // a setter that recomposes the statement:
+    //   - a text clause, e.g. `const String& SQLWhere() const` and `void SQLWhere(View text)`,
+    //     reads and writes its entry of the clause list unchanged; SQLSelect reads its text with
+    //     every upper-case "DISTINCT " hidden, while the entry and the statement keep the word;
+    //   - a flag, e.g. `Flag SQLNoWait() const` and `void SQLNoWait(Flag value)`, keeps the value
+    //     as given, and its entry holds the flag's word while the value is non-zero.
+#define TESSARY_ACCESSORS_Text(name)        \
+    TESSARY_API const String& name() const; \
+    TESSARY_API void name(View text);
+#define TESSARY_ACCESSORS_Flag(name) \
+    TESSARY_API Flag name() const;   \
+    TESSARY_API void name(Flag value);
+#define TESSARY_ACCESSORS(name, number, kind, row, dispid) TESSARY_ACCESSORS_##kind(name)
+    TESSARY_CLAUSE_PROPERTIES(TESSARY_ACCESSORS)
+#undef TESSARY_ACCESSORS
+#undef TESSARY_ACCESSORS_Flag
+#undef TESSARY_ACCESSORS_Text
 
   private:
     void InitClauseTable();

@@ -144,7 +144,8 @@ inline constexpr std::array<std::uint8_t, kNameSlots> kNameSlotTable = makeNameS
 [[noreturn]] inline void wrongKind(Property p, PropertyKind wanted) {
     const std::string name(propertyName(p));
     if (wanted == PropertyKind::Text) {
-        throw std::invalid_argument(name + " is a flag: read and write it with getFlag and setFlag");
+        throw std::invalid_argument(name +
+                                    " is a flag: read and write it with getFlag and setFlag");
     }
     throw std::invalid_argument(name + " is a text: read and write it with getText and setText");
 }

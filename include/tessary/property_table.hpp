@@ -13,27 +13,27 @@
 // hand and a test compares it with them.
 //
 // The clause properties, SQLParameters to SQLPivot, each stand for one keyword row.
-#define TESSARY_CLAUSE_PROPERTIES(X)             \
-    X(SQLParameters, 2, Text, Parameters, 2)     \
-    X(SQLTransform, 3, Text, Transform, 3)       \
-    X(SQLUpdate, 4, Text, Update, 4)             \
-    X(SQLInsertInto, 5, Text, InsertInto, 5)     \
-    X(SQLDelete, 6, Text, Delete, 6)             \
-    X(SQLSelect, 7, Text, Select, 7)             \
-    X(SQLFrom, 8, Text, From, 8)                 \
-    X(SQLPreference, 9, Text, Preference, 9)     \
-    X(SQLNoconsole, 10, Flag, Noconsole, 10)     \
-    X(SQLPlain, 11, Flag, Plain, 11)             \
-    X(SQLNoWait, 12, Flag, NoWait, 12)           \
-    X(SQLWhere, 13, Text, Where, 13)             \
-    X(SQLGroupBy, 14, Text, GroupBy, 14)         \
-    X(SQLHaving, 15, Text, Having, 15)           \
-    X(SQLUnion, 16, Text, Union, 16)             \
-    X(SQLOrderBy, 17, Text, OrderBy, 17)         \
+#define TESSARY_CLAUSE_PROPERTIES(X)         \
+    X(SQLParameters, 2, Text, Parameters, 2) \
+    X(SQLTransform, 3, Text, Transform, 3)   \
+    X(SQLUpdate, 4, Text, Update, 4)         \
+    X(SQLInsertInto, 5, Text, InsertInto, 5) \
+    X(SQLDelete, 6, Text, Delete, 6)         \
+    X(SQLSelect, 7, Text, Select, 7)         \
+    X(SQLFrom, 8, Text, From, 8)             \
+    X(SQLPreference, 9, Text, Preference, 9) \
+    X(SQLNoconsole, 10, Flag, Noconsole, 10) \
+    X(SQLPlain, 11, Flag, Plain, 11)         \
+    X(SQLNoWait, 12, Flag, NoWait, 12)       \
+    X(SQLWhere, 13, Text, Where, 13)         \
+    X(SQLGroupBy, 14, Text, GroupBy, 14)     \
+    X(SQLHaving, 15, Text, Having, 15)       \
+    X(SQLUnion, 16, Text, Union, 16)         \
+    X(SQLOrderBy, 17, Text, OrderBy, 17)     \
     X(SQLPivot, 18, Text, Pivot, 18)
 
 // All 19: the statement in, the clause properties, the statement out.
-#define TESSARY_PROPERTIES(X)                    \
-    X(SQLInputString, 1, Text, None, 1)          \
-    TESSARY_CLAUSE_PROPERTIES(X)                 \
+#define TESSARY_PROPERTIES(X)           \
+    X(SQLInputString, 1, Text, None, 1) \
+    TESSARY_CLAUSE_PROPERTIES(X)        \
     X(SQLOutputString, 19, Text, None, 19)

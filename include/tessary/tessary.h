@@ -73,27 +73,31 @@ TESSARY_API void tessary_destroy(tessary_composer* composer);
  * valid until the next call on this composer other than tessary_last_error, or its destruction.
  * On failure *text is "" and *length is 0.
  */
-TESSARY_API tessary_status tessary_get_text(tessary_composer* composer, const char* name, const char** text,
-                                size_t* length);
-TESSARY_API tessary_status tessary_get_text_by_number(tessary_composer* composer, int number, const char** text,
-                                          size_t* length);
+TESSARY_API tessary_status tessary_get_text(tessary_composer* composer, const char* name,
+                                            const char** text, size_t* length);
+TESSARY_API tessary_status tessary_get_text_by_number(tessary_composer* composer, int number,
+                                                      const char** text, size_t* length);
 
 /*
  * Writes a text property; the composer copies the bytes. text may be NULL when length is 0.
  * Assigning SQLInputString splits the statement into clauses; a refused statement leaves the
  * composer exactly as it was.
  */
-TESSARY_API tessary_status tessary_set_text(tessary_composer* composer, const char* name, const char* text,
-                                size_t length);
-TESSARY_API tessary_status tessary_set_text_by_number(tessary_composer* composer, int number, const char* text,
-                                          size_t length);
+TESSARY_API tessary_status tessary_set_text(tessary_composer* composer, const char* name,
+                                            const char* text, size_t length);
+TESSARY_API tessary_status tessary_set_text_by_number(tessary_composer* composer, int number,
+                                                      const char* text, size_t length);
 
 /* Reads a flag property; on failure *value is 0. */
-TESSARY_API tessary_status tessary_get_flag(tessary_composer* composer, const char* name, int16_t* value);
-TESSARY_API tessary_status tessary_get_flag_by_number(tessary_composer* composer, int number, int16_t* value);
+TESSARY_API tessary_status tessary_get_flag(tessary_composer* composer, const char* name,
+                                            int16_t* value);
+TESSARY_API tessary_status tessary_get_flag_by_number(tessary_composer* composer, int number,
+                                                      int16_t* value);
 
-TESSARY_API tessary_status tessary_set_flag(tessary_composer* composer, const char* name, int16_t value);
-TESSARY_API tessary_status tessary_set_flag_by_number(tessary_composer* composer, int number, int16_t value);
+TESSARY_API tessary_status tessary_set_flag(tessary_composer* composer, const char* name,
+                                            int16_t value);
+TESSARY_API tessary_status tessary_set_flag_by_number(tessary_composer* composer, int number,
+                                                      int16_t value);
 
 /*
  * The message of the composer's most recent call: "" after a success, otherwise what failed

@@ -1,3 +1,5 @@
+#include <tessary/tessary.h>
+
 #include <exception>
 #include <initializer_list>
 #include <new>
@@ -5,10 +7,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
 #include <tessary/properties.hpp>
+
 #include "composer_handle.hpp"
-#include <tessary/tessary.h>
 
 static_assert(TESSARY_PROPERTY_COUNT == tessary::kPropertyCount);
 

@@ -4,9 +4,9 @@
 #include <wrl/client.h>
 
 #include <atomic>
-
 #include <tessary/cls_tessary.hpp>
 #include <tessary/properties.hpp>
+
 #include "module.hpp"
 #include "tessary_com.h"
 
@@ -39,19 +39,19 @@ class ComTessary final : public _clsTessary, public ISupportErrorInfo {
 
     // One getter and one setter per line of the property table: texts as BSTRs, flags as
     // VARIANT_BOOLs. The type library's slots follow the same order.
-#define TESSARY_COM_ACCESSORS_Text(name)                                           \
-    HRESULT STDMETHODCALLTYPE get_##name(BSTR* value) noexcept override {        \
-        return ReadText(Property::name, value);                                  \
-    }                                                                            \
-    HRESULT STDMETHODCALLTYPE put_##name(BSTR value) noexcept override {         \
-        return WriteText(Property::name, value);                                 \
+#define TESSARY_COM_ACCESSORS_Text(name)                                  \
+    HRESULT STDMETHODCALLTYPE get_##name(BSTR* value) noexcept override { \
+        return ReadText(Property::name, value);                           \
+    }                                                                     \
+    HRESULT STDMETHODCALLTYPE put_##name(BSTR value) noexcept override {  \
+        return WriteText(Property::name, value);                          \
     }
-#define TESSARY_COM_ACCESSORS_Flag(name)                                           \
+#define TESSARY_COM_ACCESSORS_Flag(name)                                          \
     HRESULT STDMETHODCALLTYPE get_##name(VARIANT_BOOL* value) noexcept override { \
-        return ReadFlag(Property::name, value);                                  \
-    }                                                                            \
+        return ReadFlag(Property::name, value);                                   \
+    }                                                                             \
     HRESULT STDMETHODCALLTYPE put_##name(VARIANT_BOOL value) noexcept override {  \
-        return WriteFlag(Property::name, value);                                 \
+        return WriteFlag(Property::name, value);                                  \
     }
 #define TESSARY_COM_ACCESSORS(name, number, kind, row, dispid) TESSARY_COM_ACCESSORS_##kind(name)
     TESSARY_PROPERTIES(TESSARY_COM_ACCESSORS)

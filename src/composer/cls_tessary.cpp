@@ -2,9 +2,9 @@
 
 #include "composer/code_units.hpp"
 #include "composer/compose.hpp"
+#include "composer/text.hpp"
 #include "scan/scan.hpp"
 #include "shape/shape.hpp"
-#include "composer/text.hpp"
 
 namespace tessary {
 
@@ -115,23 +115,23 @@ void BasicTessary<CodeUnit>::setFlag(ClauseRow row, Flag value) {
 }
 
 // The clause properties' accessors, one pair per line of the property table.
-#define TESSARY_DEFINE_Text(name, row)                                                  \
-    template <typename CodeUnit>                                                        \
+#define TESSARY_DEFINE_Text(name, row)                                                    \
+    template <typename CodeUnit>                                                          \
     const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::name() const { \
-        return readText(ClauseRow::row);                                                \
-    }                                                                                   \
-    template <typename CodeUnit>                                                        \
-    void BasicTessary<CodeUnit>::name(View text) {                                      \
-        setText(ClauseRow::row, text);                                                  \
+        return readText(ClauseRow::row);                                                  \
+    }                                                                                     \
+    template <typename CodeUnit>                                                          \
+    void BasicTessary<CodeUnit>::name(View text) {                                        \
+        setText(ClauseRow::row, text);                                                    \
     }
-#define TESSARY_DEFINE_Flag(name, row)                \
-    template <typename CodeUnit>                      \
-    Flag BasicTessary<CodeUnit>::name() const {       \
-        return flagField(ClauseRow::row);             \
-    }                                                 \
-    template <typename CodeUnit>                      \
-    void BasicTessary<CodeUnit>::name(Flag value) {   \
-        setFlag(ClauseRow::row, value);               \
+#define TESSARY_DEFINE_Flag(name, row)              \
+    template <typename CodeUnit>                    \
+    Flag BasicTessary<CodeUnit>::name() const {     \
+        return flagField(ClauseRow::row);           \
+    }                                               \
+    template <typename CodeUnit>                    \
+    void BasicTessary<CodeUnit>::name(Flag value) { \
+        setFlag(ClauseRow::row, value);             \
     }
 #define TESSARY_DEFINE(name, number, kind, row, dispid) TESSARY_DEFINE_##kind(name, row)
 TESSARY_CLAUSE_PROPERTIES(TESSARY_DEFINE)

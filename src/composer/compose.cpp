@@ -1,8 +1,8 @@
 #include "composer/compose.hpp"
 
 #include <algorithm>
-
 #include <tessary/keyword_table.hpp>
+
 #include "composer/code_units.hpp"
 #include "composer/text.hpp"
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <tessary/tessary.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <tessary/tessary.h>
 
 namespace tessary::testing {
 

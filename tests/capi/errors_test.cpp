@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tessary/tessary.h>
 
 #include <cstdint>
 #include <functional>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "capi_helpers.hpp"
-#include <tessary/tessary.h>
 
 namespace tessary::testing {
 namespace {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tessary/tessary.h>
 
 #include <atomic>
 #include <cstddef>
@@ -8,7 +9,6 @@
 #include <string>
 
 #include "capi_helpers.hpp"
-#include <tessary/tessary.h>
 
 // This program replaces the global allocator so a test can make allocations fail; the library is
 // linked statically, so its allocations come here too.

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
+#include <tessary/tessary.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tessary/tessary.hpp>
 
 #include "capi_helpers.hpp"
-#include <tessary/tessary.h>
-#include <tessary/tessary.hpp>
 
 namespace tessary::testing {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
+#include <tessary/tessary.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "capi_helpers.hpp"
-#include <tessary/tessary.h>
 
 namespace tessary::testing {
 namespace {
@@ -30,7 +30,8 @@ std::string exercise(int worker, int rounds) {
         return s == TESSARY_OK ? std::string(data, length) : std::string("<status>");
     };
     for (int round = 0; round < rounds; ++round) {
-        const std::string columns = concat("c", std::to_string(worker), ", d", std::to_string(round));
+        const std::string columns =
+            concat("c", std::to_string(worker), ", d", std::to_string(round));
         const std::string table = concat("t", std::to_string(worker));
         const std::string input =
             "select " + columns + " from " + table + " where x = " + std::to_string(round);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "expect_clauses.hpp"
 #include <tessary/tessary.hpp>
+
+#include "expect_clauses.hpp"
 
 namespace tessary::testing {
 namespace {
@@ -64,10 +65,10 @@ TEST(ClauseProperties, SelectHidesUpperCaseDistinctOnly) {
         const char* set;
         const char* reads;
     };
-    for (const Case& k : {Case{"DISTINCT a, b", "a, b"}, Case{"distinct a", "distinct a"},
-                          Case{"DISTINCT DISTINCT a", "a"}, Case{"a DISTINCTb", "a DISTINCTb"},
-                          Case{"DISTINCTDISTINCT  x", "DISTINCT x"},
-                          Case{"DISTDISTINCT INCT a", "DISTINCT a"}}) {
+    for (const Case& k :
+         {Case{"DISTINCT a, b", "a, b"}, Case{"distinct a", "distinct a"},
+          Case{"DISTINCT DISTINCT a", "a"}, Case{"a DISTINCTb", "a DISTINCTb"},
+          Case{"DISTINCTDISTINCT  x", "DISTINCT x"}, Case{"DISTDISTINCT INCT a", "DISTINCT a"}}) {
         onBothComposers([&k](auto& c) {
             c.SQLSelect(k.set);
             EXPECT_EQ(c.SQLSelect(), k.reads) << k.set;

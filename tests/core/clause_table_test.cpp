@@ -3,11 +3,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
-
 #include <tessary/sql_params.hpp>
 #include <tessary/tessary.hpp>
+#include <type_traits>
+#include <utility>
 
 namespace tessary::testing {
 namespace {
@@ -86,8 +85,8 @@ TEST(ClauseTable, CopiedComposerSharesNoEntry) {
 // entry. Each concept is a path that must not compile; the first ones show that the same
 // expressions do compile where reading is all they do.
 using List = std::remove_cvref_t<decltype(std::declval<const clsTessary&>().ClauseList())>;
-static_assert(std::is_same_v<decltype(std::declval<const clsTessary&>().ClauseList()),
-                             const SQLParams&>);
+static_assert(
+    std::is_same_v<decltype(std::declval<const clsTessary&>().ClauseList()), const SQLParams&>);
 
 template <typename L>
 concept ReadsByPosition = requires(const L& l) {
@@ -101,25 +100,49 @@ concept ReadsByPosition = requires(const L& l) {
 static_assert(ReadsByPosition<List>);
 
 template <typename L>
-concept SetsValueThroughItem = requires(L& l) { l.Item(1).Value(std::string("y")); };
+concept SetsValueThroughItem = requires(L& l) {
+    l.Item(1).Value(std::string("y"));
+};
 template <typename L>
-concept AssignsValueThroughItem = requires(L& l) { l.Item(1).assignValue(std::string_view("y")); };
+concept AssignsValueThroughItem = requires(L& l) {
+    l.Item(1).assignValue(std::string_view("y"));
+};
 template <typename L>
 concept SetsKeyOrIndexThroughItem = requires(L& l) {
     l.Item(1).Key(std::string("K "));
-} || requires(L& l) { l.Item(1).Index(3); };
+}
+|| requires(L& l) {
+    l.Item(1).Index(3);
+};
 template <typename L>
-concept ReplacesAnEntry = requires(L& l) { l.Item(1) = l.Item(2); };
+concept ReplacesAnEntry = requires(L& l) {
+    l.Item(1) = l.Item(2);
+};
 template <typename L>
-concept WritesThroughTheEnumeration = requires(L& l) { l.NewEnum()[0] = l.NewEnum()[1]; };
+concept WritesThroughTheEnumeration = requires(L& l) {
+    l.NewEnum()[0] = l.NewEnum()[1];
+};
 template <typename L>
-concept WritesThroughAnIterator = requires(L& l) { *l.begin() = *l.end(); };
+concept WritesThroughAnIterator = requires(L& l) {
+    *l.begin() = *l.end();
+};
 template <typename L>
-concept ReachesTheMutableEntry = requires(L& l) { l.at(1); };
+concept ReachesTheMutableEntry = requires(L& l) {
+    l.at(1);
+};
 template <typename L>
-concept AddsOrRemoves = requires(L& l) { l.Add(std::string("K "), 19, std::string()); } ||
-                        requires(L& l) { l.add(std::string("K "), 19); } ||
-                        requires(L& l) { l.Remove(1); } || requires(L& l) { l.reserve(1); };
+concept AddsOrRemoves = requires(L& l) {
+    l.Add(std::string("K "), 19, std::string());
+}
+|| requires(L& l) {
+    l.add(std::string("K "), 19);
+}
+|| requires(L& l) {
+    l.Remove(1);
+}
+|| requires(L& l) {
+    l.reserve(1);
+};
 template <typename L>
 concept MakesAListOfItsOwn = std::is_default_constructible_v<L>;
 
@@ -134,10 +157,18 @@ static_assert(!AddsOrRemoves<List>);
 static_assert(!MakesAListOfItsOwn<List>);
 
 template <typename P>
-concept ChangesAnEntryCopy = requires(P& p) { p.Value(std::string("y")); } ||
-                             requires(P& p) { p.Key(std::string("y")); } ||
-                             requires(P& p) { p.Index(3); } ||
-                             requires(P& p) { p.assignValue(std::string_view("y")); };
+concept ChangesAnEntryCopy = requires(P& p) {
+    p.Value(std::string("y"));
+}
+|| requires(P& p) {
+    p.Key(std::string("y"));
+}
+|| requires(P& p) {
+    p.Index(3);
+}
+|| requires(P& p) {
+    p.assignValue(std::string_view("y"));
+};
 static_assert(!ChangesAnEntryCopy<SQLParam>);
 static_assert(!std::is_default_constructible_v<SQLParam>);
 

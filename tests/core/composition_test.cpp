@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "expect_clauses.hpp"
 #include <tessary/tessary.hpp>
+
+#include "expect_clauses.hpp"
 
 namespace tessary::testing {
 namespace {

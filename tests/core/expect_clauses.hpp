@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tessary/tessary.hpp>
 #include <utility>
 #include <vector>
 
 #include "reference/plain_tessary.hpp"
-#include <tessary/tessary.hpp>
 
 namespace tessary::testing {
 

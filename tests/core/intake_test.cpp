@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <tessary/tessary.hpp>
 #include <vector>
 
 #include "expect_clauses.hpp"
-#include <tessary/tessary.hpp>
 
 namespace tessary::testing {
 namespace {
@@ -171,8 +171,7 @@ TEST(Intake, ShapeWithoutItsBracesFailsAndChangesNothing) {
                     c.SQLInputString(k.statement);
                     ADD_FAILURE() << "no error for " << k.statement;
                 } catch (const std::invalid_argument& e) {
-                    EXPECT_NE(std::string(e.what()).find(k.missing), std::string::npos)
-                        << e.what();
+                    EXPECT_NE(std::string(e.what()).find(k.missing), std::string::npos) << e.what();
                 }
                 EXPECT_EQ(snapshot(c), expected) << k.statement;
             });

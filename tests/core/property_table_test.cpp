@@ -6,10 +6,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tessary/tessary.hpp>
 #include <vector>
 
 #include "reference/plain_tessary.hpp"
-#include <tessary/tessary.hpp>
 
 namespace tessary::testing {
 namespace {
@@ -62,8 +62,8 @@ TEST(PropertyTable, NamesMatchInAnyAsciiCase) {
 TEST(PropertyTable, OtherNamesMatchNothing) {
     for (const std::string_view name :
          {"", "SQL", "SQLWher", "SQLWheres", "SQL_Where", "SQLWhere ", " SQLWhere", "Where",
-          "SQLOutputStringX", "SQLWhere\xc3\xa9", "S\xc5\xbfLWhere",
-          "ClauseList", "ShapeTail", "SQLNoWaitSQLNoWaitSQLNoWait"}) {
+          "SQLOutputStringX", "SQLWhere\xc3\xa9", "S\xc5\xbfLWhere", "ClauseList", "ShapeTail",
+          "SQLNoWaitSQLNoWaitSQLNoWait"}) {
         EXPECT_FALSE(propertyFromName(name)) << name;
     }
     EXPECT_FALSE(propertyFromName(std::string_view("SQLWhere\0", 9)));

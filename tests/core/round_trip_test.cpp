@@ -3,7 +3,6 @@
 #include <array>
 #include <random>
 #include <string>
-
 #include <tessary/tessary.hpp>
 
 namespace tessary::testing {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tessary/tessary.hpp>
 #include <vector>
 
 #include "expect_clauses.hpp"
-#include <tessary/tessary.hpp>
 
 namespace tessary::testing {
 namespace {
@@ -271,7 +271,9 @@ TEST(Scan, ShapeElsewhereIsPlainText) {
         {"SELECT RESHAPE FROM t",
          {{P::SQLSelect, "RESHAPE"}, {P::SQLFrom, "t"}},
          "SELECT RESHAPE FROM t;"},
-        {"SELECT shape FROM t", {{P::SQLSelect, "shape"}, {P::SQLFrom, "t"}}, "SELECT shape FROM t;"},
+        {"SELECT shape FROM t",
+         {{P::SQLSelect, "shape"}, {P::SQLFrom, "t"}},
+         "SELECT shape FROM t;"},
         {"SHAPE{SELECT a FROM t}", {{P::SQLSelect, "a"}, {P::SQLFrom, "t}"}}, "SELECT a FROM t};"},
     };
     for (const auto& k : cases) expectScan(k);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
 #include <tessary/tessary.hpp>
 
 namespace tessary::testing {

@@ -5,12 +5,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tessary/tessary.hpp>
 
 #include "composer_state.hpp"
 #include "reference/plain_tessary.hpp"
 #include "replay.hpp"
 #include "statement_generator.hpp"
-#include <tessary/tessary.hpp>
 
 namespace tessary::testing {
 namespace {

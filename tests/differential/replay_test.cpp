@@ -1,8 +1,8 @@
+#include "replay.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "replay.hpp"
 
 namespace tessary::testing {
 namespace {
@@ -21,8 +21,8 @@ TEST(Replay, NumbersMoveTheSeedAndSetTheCases) {
 }
 
 TEST(Replay, CasesThatWouldTestNothingAreRefused) {
-    for (const char* cases : {"0", "", "abc", "12x", " 5", "5 ", "-1", "+3", "1e3",
-                              "18446744073709551616"}) {
+    for (const char* cases :
+         {"0", "", "abc", "12x", " 5", "5 ", "-1", "+3", "1e3", "18446744073709551616"}) {
         EXPECT_THROW(seedRangeFrom(nullptr, cases, 300), std::invalid_argument) << cases;
     }
     for (const char* seed : {"", "seed", "-4", "99999999999999999999"}) {
@@ -35,8 +35,7 @@ TEST(Replay, RefusalNamesTheSettingAndItsValue) {
         seedRangeFrom(nullptr, "0", 300);
         ADD_FAILURE() << "0 cases accepted";
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(),
-                     "TESSARY_DIFF_CASES=0 is below the smallest allowed value, 1");
+        EXPECT_STREQ(e.what(), "TESSARY_DIFF_CASES=0 is below the smallest allowed value, 1");
     }
     try {
         seedRangeFrom(nullptr, "many", 300);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <tessary/tessary.hpp>
 
 #include "composer_state.hpp"
 #include "reference/plain_tessary.hpp"
 #include "replay.hpp"
 #include "statement_generator.hpp"
-#include <tessary/tessary.hpp>
 
 namespace tessary::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <string_view>
-
 #include <tessary/cls_tessary.hpp>
+
 #include "support/counting_allocator.hpp"
 
 namespace tessary::testing {

@@ -6,9 +6,9 @@
 
 #include <string>
 #include <string_view>
+#include <tessary/properties.hpp>
 #include <utility>
 
-#include <tessary/properties.hpp>
 #include "tessary_com.h"
 
 using Microsoft::WRL::ComPtr;
@@ -139,14 +139,16 @@ struct FlagSlots {
 };
 
 // The slots of every text and every flag property, from the property table.
-#define TESSARY_SLOTS_Text(name) TextSlots{#name, &_clsTessary::get_##name, &_clsTessary::put_##name},
+#define TESSARY_SLOTS_Text(name) \
+    TextSlots{#name, &_clsTessary::get_##name, &_clsTessary::put_##name},
 #define TESSARY_SLOTS_Flag(name)
 #define TESSARY_SLOTS(name, number, kind, row, dispid) TESSARY_SLOTS_##kind(name)
 inline constexpr TextSlots kTextSlots[] = {TESSARY_PROPERTIES(TESSARY_SLOTS)};
 #undef TESSARY_SLOTS_Flag
 #undef TESSARY_SLOTS_Text
 #define TESSARY_SLOTS_Text(name)
-#define TESSARY_SLOTS_Flag(name) FlagSlots{#name, &_clsTessary::get_##name, &_clsTessary::put_##name},
+#define TESSARY_SLOTS_Flag(name) \
+    FlagSlots{#name, &_clsTessary::get_##name, &_clsTessary::put_##name},
 inline constexpr FlagSlots kFlagSlots[] = {TESSARY_PROPERTIES(TESSARY_SLOTS)};
 #undef TESSARY_SLOTS
 #undef TESSARY_SLOTS_Flag

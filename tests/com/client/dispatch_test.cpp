@@ -71,7 +71,8 @@ void Names(Checker& check) {
                        "GetIDsOfNames");
         check.ExpectEq(id, static_cast<DISPID>(property.dispid), "DISPID of the property table");
     }
-    const auto where = static_cast<DISPID>(tessary::propertyInfo(tessary::Property::SQLWhere).dispid);
+    const auto where =
+        static_cast<DISPID>(tessary::propertyInfo(tessary::Property::SQLWhere).dispid);
     check.ExpectEq(IdOf(object.Get(), L"sqlwhere"), where, "names ignore case");
     check.ExpectEq(IdOf(object.Get(), L"SQLWHERE"), where, "names ignore case");
 
