@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cls_tessary.hpp"
 #include "keyword_table.hpp"
@@ -167,84 +168,47 @@ constexpr std::optional<Property> propertyFromName(std::string_view name) {
     return p;
 }
 
+namespace detail {
+
+// Calls the member of `c` named like property `p`, with `args`, when `p` is of kind `wanted`.
+template <PropertyKind wanted, typename Composer, typename... Args>
+decltype(auto) callAccessor(Composer& c, Property p, Args&&... args) {
+    switch (p) {
+#define TESSARY_CALL(name, number, kind, row, dispid)                                           \
+    case Property::name:                                                                        \
+        if constexpr (PropertyKind::kind == wanted) return c.name(std::forward<Args>(args)...); \
+        break;
+        TESSARY_PROPERTIES(TESSARY_CALL)
+#undef TESSARY_CALL
+    }
+    if (!propertyFromNumber(static_cast<int>(p))) noSuchProperty(p);
+    wrongKind(p, wanted);
+}
+
+}  // namespace detail
+
 // The accessors below work on any composer with the properties' member functions. Given a
 // property of the other kind (or a number outside 1-19) they throw std::invalid_argument and
 // touch nothing.
 
 template <typename Composer>
 decltype(auto) getText(const Composer& c, Property p) {
-    switch (p) {
-#define TESSARY_GET_Text(name) \
-    case Property::name:       \
-        return c.name();
-#define TESSARY_GET_Flag(name)
-#define TESSARY_GET(name, number, kind, row, dispid) TESSARY_GET_##kind(name)
-        TESSARY_PROPERTIES(TESSARY_GET)
-#undef TESSARY_GET
-#undef TESSARY_GET_Flag
-#undef TESSARY_GET_Text
-        default:
-            break;
-    }
-    if (!propertyFromNumber(static_cast<int>(p))) detail::noSuchProperty(p);
-    detail::wrongKind(p, PropertyKind::Text);
+    return detail::callAccessor<PropertyKind::Text>(c, p);
 }
 
 template <typename Composer, typename Text>
 void setText(Composer& c, Property p, Text v) {
-    switch (p) {
-#define TESSARY_SET_Text(name) \
-    case Property::name:       \
-        return c.name(v);
-#define TESSARY_SET_Flag(name)
-#define TESSARY_SET(name, number, kind, row, dispid) TESSARY_SET_##kind(name)
-        TESSARY_PROPERTIES(TESSARY_SET)
-#undef TESSARY_SET
-#undef TESSARY_SET_Flag
-#undef TESSARY_SET_Text
-        default:
-            break;
-    }
-    if (!propertyFromNumber(static_cast<int>(p))) detail::noSuchProperty(p);
-    detail::wrongKind(p, PropertyKind::Text);
+    detail::callAccessor<PropertyKind::Text>(c, p, v);
 }
 
 template <typename Composer>
 Flag getFlag(const Composer& c, Property p) {
-    switch (p) {
-#define TESSARY_GET_Flag(name) \
-    case Property::name:       \
-        return c.name();
-#define TESSARY_GET_Text(name)
-#define TESSARY_GET(name, number, kind, row, dispid) TESSARY_GET_##kind(name)
-        TESSARY_PROPERTIES(TESSARY_GET)
-#undef TESSARY_GET
-#undef TESSARY_GET_Flag
-#undef TESSARY_GET_Text
-        default:
-            break;
-    }
-    if (!propertyFromNumber(static_cast<int>(p))) detail::noSuchProperty(p);
-    detail::wrongKind(p, PropertyKind::Flag);
+    return detail::callAccessor<PropertyKind::Flag>(c, p);
 }
 
 template <typename Composer>
 void setFlag(Composer& c, Property p, Flag v) {
-    switch (p) {
-#define TESSARY_SET_Flag(name) \
-    case Property::name:       \
-        return c.name(v);
-#define TESSARY_SET_Text(name)
-#define TESSARY_SET(name, number, kind, row, dispid) TESSARY_SET_##kind(name)
-        TESSARY_PROPERTIES(TESSARY_SET)
-#undef TESSARY_SET
-#undef TESSARY_SET_Flag
-#undef TESSARY_SET_Text
-        default:
-            break;
-    }
-    if (!propertyFromNumber(static_cast<int>(p))) detail::noSuchProperty(p);
-    detail::wrongKind(p, PropertyKind::Flag);
+    detail::callAccessor<PropertyKind::Flag>(c, p, v);
 }
 
 }  // namespace tessary
