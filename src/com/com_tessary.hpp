@@ -39,25 +39,21 @@ class ComTessary final : public _clsTessary, public ISupportErrorInfo {
 
     // One getter and one setter per line of the property table: texts as BSTRs, flags as
     // VARIANT_BOOLs. The type library's slots follow the same order.
-#define TESSARY_COM_ACCESSORS_Text(name)                                  \
-    HRESULT STDMETHODCALLTYPE get_##name(BSTR* value) noexcept override { \
-        return ReadText(Property::name, value);                           \
+#define TESSARY_COM_PAIR(name, Type, read, write)                         \
+    HRESULT STDMETHODCALLTYPE get_##name(Type* value) noexcept override { \
+        return read(Property::name, value);                               \
     }                                                                     \
-    HRESULT STDMETHODCALLTYPE put_##name(BSTR value) noexcept override {  \
-        return WriteText(Property::name, value);                          \
+    HRESULT STDMETHODCALLTYPE put_##name(Type value) noexcept override {  \
+        return write(Property::name, value);                              \
     }
-#define TESSARY_COM_ACCESSORS_Flag(name)                                          \
-    HRESULT STDMETHODCALLTYPE get_##name(VARIANT_BOOL* value) noexcept override { \
-        return ReadFlag(Property::name, value);                                   \
-    }                                                                             \
-    HRESULT STDMETHODCALLTYPE put_##name(VARIANT_BOOL value) noexcept override {  \
-        return WriteFlag(Property::name, value);                                  \
-    }
+#define TESSARY_COM_ACCESSORS_Text(name) TESSARY_COM_PAIR(name, BSTR, ReadText, WriteText)
+#define TESSARY_COM_ACCESSORS_Flag(name) TESSARY_COM_PAIR(name, VARIANT_BOOL, ReadFlag, WriteFlag)
 #define TESSARY_COM_ACCESSORS(name, number, kind, row, dispid) TESSARY_COM_ACCESSORS_##kind(name)
     TESSARY_PROPERTIES(TESSARY_COM_ACCESSORS)
 #undef TESSARY_COM_ACCESSORS
 #undef TESSARY_COM_ACCESSORS_Flag
 #undef TESSARY_COM_ACCESSORS_Text
+#undef TESSARY_COM_PAIR
 
   private:
     ComTessary() = default;
