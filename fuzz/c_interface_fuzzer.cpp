@@ -2,6 +2,8 @@
 // any case, by unknown names and numbers and as the wrong kind, checked after every step
 // against the C++ composer driven alongside.
 
+#include <tessary/tessary.h>
+
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -10,12 +12,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tessary/properties.hpp>
 
 #include "check.hpp"
-#include <tessary/properties.hpp>
 #include "operation_stream.hpp"
 #include "reads_back.hpp"
-#include <tessary/tessary.h>
 
 namespace {
 
@@ -195,8 +196,9 @@ void requireReadsBackThroughC(const clsTessary& mirror) {
     clsTessary expected;
     expected.SQLInputString(output);
     requireSameAs(fresh.get(), expected, "reads back through the C interface");
-    for (int n = 2; n < kPropertyCount; ++n) {
-        const Property p = static_cast<Property>(n);
+    for (const PropertyInfo& info : kProperties) {
+        if (info.row == ClauseRow::None) continue;
+        const Property p = info.property;
         if (isFlagProperty(p)) {
             require((getFlag(expected, p) != kFalse) == (getFlag(mirror, p) != kFalse),
                     "a flag reads back", propertyName(p));

@@ -36,8 +36,9 @@ void requireReadsBack(const BasicTessary<CodeUnit>& c) {
         violated("the composed statement is refused on reading back", e.what(),
                  "  statement " + shown(output));
     }
-    for (int n = 2; n < kPropertyCount; ++n) {
-        const Property p = static_cast<Property>(n);
+    for (const PropertyInfo& info : kProperties) {
+        if (info.row == ClauseRow::None) continue;
+        const Property p = info.property;
         if (isFlagProperty(p)) {
             require((getFlag(fresh, p) != kFalse) == (getFlag(c, p) != kFalse), "a flag reads back",
                     propertyName(p));

@@ -61,7 +61,7 @@ void PlainTessary::ComposeStatement() {
         const KeywordRow& row = keywordRow(entry);
         composed_ += row.key;
         if (row.kind == ClauseKind::Text) composed_ += value(entry);
-        composed_ += entry == 1 && statementFollows ? "; " : " ";
+        composed_ += entry == rowIndex(ClauseRow::Parameters) && statementFollows ? "; " : " ";
     }
     if (!composed_.empty() && composed_.back() != ';') composed_.back() = ';';
 }
