@@ -4,6 +4,7 @@
 
 #include <tessary/tessary.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -104,6 +105,18 @@ void requireSameAs(tessary_composer* h, const clsTessary& mirror, std::string_vi
     }
 }
 
+// The number of the property whose name equals `name` but for ASCII case, or 0: the lookup
+// written plainly, one comparison per property.
+int numberByComparison(std::string_view name) {
+    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    for (const PropertyInfo& info : kProperties) {
+        if (std::ranges::equal(info.name, name, {}, fold, fold)) {
+            return static_cast<int>(info.property);
+        }
+    }
+    return 0;
+}
+
 // A refused call changes nothing, and text out-parameters read as empty.
 void refusedCall(tessary_composer* h, const clsTessary& mirror, Property p, Address address,
                  FuzzedDataProvider& in) {
@@ -138,12 +151,23 @@ void refusedCall(tessary_composer* h, const clsTessary& mirror, Property p, Addr
         requireStatus(tessary_get_text_by_number(h, n, &text, &length), TESSARY_UNKNOWN_PROPERTY, h,
                       "an unknown number is refused");
     } else {
-        const std::string name(kUnknownNames[in.ConsumeIntegralInRange<std::size_t>(0, 4)]);
-        require(tessary_property_number(name.c_str()) == 0, "an unknown name has no number");
-        requireStatus(tessary_set_flag(h, name.c_str(), -1), TESSARY_UNKNOWN_PROPERTY, h,
-                      "an unknown name is refused");
-        requireStatus(tessary_get_flag(h, name.c_str(), &flag), TESSARY_UNKNOWN_PROPERTY, h,
-                      "an unknown name is refused");
+        // A listed unknown name or any bytes at all: the hashed lookup must find exactly what a
+        // comparison with every name finds. Bytes that happen to spell a name are no refusal.
+        const std::string name =
+            in.ConsumeBool()
+                ? std::string(kUnknownNames[in.ConsumeIntegralInRange<std::size_t>(0, 4)])
+                : in.ConsumeRandomLengthString(24);
+        const int spelled = numberByComparison(name.c_str());
+        require(tessary_property_number(name.c_str()) == spelled,
+                "a name finds the property it spells, and nothing else");
+        if (spelled == 0) {
+            requireStatus(tessary_set_flag(h, name.c_str(), -1), TESSARY_UNKNOWN_PROPERTY, h,
+                          "an unknown name is refused");
+            requireStatus(tessary_get_flag(h, name.c_str(), &flag), TESSARY_UNKNOWN_PROPERTY, h,
+                          "an unknown name is refused");
+        } else {
+            flag = 0;
+        }
         readText = false;
     }
     require(readText ? length == 0 && *text == '\0' : flag == 0,
