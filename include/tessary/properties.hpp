@@ -42,14 +42,32 @@ inline constexpr std::array kProperties{
 
 inline constexpr int kPropertyCount = static_cast<int>(kProperties.size());
 
+namespace detail {
+
 constexpr bool numberedInOrder() {
     for (std::size_t i = 0; i < kProperties.size(); ++i) {
         if (static_cast<std::size_t>(kProperties[i].property) != i + 1) return false;
     }
     return true;
 }
-static_assert(numberedInOrder(), "the property table lists the properties by number, from 1");
 
+// A clause property is of its keyword row's kind; the terminator row has no property.
+constexpr bool kindsMatchTheirRows() {
+    for (const PropertyInfo& info : kProperties) {
+        if (info.row == ClauseRow::None) continue;
+        const ClauseKind kind = keywordRow(info.row).kind;
+        if (kind == ClauseKind::Terminator) return false;
+        if ((kind == ClauseKind::Flag) != (info.kind == PropertyKind::Flag)) return false;
+    }
+    return true;
+}
+
+}  // namespace detail
+
+static_assert(detail::numberedInOrder(), "the property table lists the properties by number");
+static_assert(detail::kindsMatchTheirRows(), "each clause property is of its keyword row's kind");
+
+// `p` must be one of the enumerators; propertyFromNumber checks a number first.
 constexpr const PropertyInfo& propertyInfo(Property p) {
     return kProperties[static_cast<std::size_t>(p) - 1];
 }

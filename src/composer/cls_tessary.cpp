@@ -22,17 +22,17 @@ void BasicTessary<CodeUnit>::InitClauseTable() {
 }
 
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::SQLInputString(View v) {
+void BasicTessary<CodeUnit>::SQLInputString(View statement) {
     // Everything that can fail is decided before the object changes.
-    const ShapeForm shape = findShapeForm(v);
+    const ShapeForm shape = findShapeForm(statement);
     if (shape.wrapped) {
-        input_.assign(v.substr(shape.innerBegin, shape.innerEnd - shape.innerBegin));
-        shapeTail_.assign(v.substr(shape.tailBegin));
+        input_.assign(statement.substr(shape.innerBegin, shape.innerEnd - shape.innerBegin));
+        shapeTail_.assign(statement.substr(shape.tailBegin));
         shapeWrapped_ = kTrue;
     } else {
-        const bool terminated = text::endsWithTerminator(v);
-        input_.reserve(v.size() + (terminated ? 0 : 1));
-        input_.assign(v);
+        const bool terminated = text::endsWithTerminator(statement);
+        input_.reserve(statement.size() + (terminated ? 0 : 1));
+        input_.assign(statement);
         if (!terminated) input_.push_back(CodeUnit(';'));
         shapeTail_.clear();
         shapeWrapped_ = kFalse;
