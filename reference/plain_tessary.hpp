@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 #include <tessary/keyword_table.hpp>
-#include <tessary/property_table.hpp>
+#include <tessary/property_table.h>
 
 namespace tessary::reference {
 

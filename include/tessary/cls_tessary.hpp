@@ -7,7 +7,7 @@
 
 #include "export.h"
 #include "keyword_table.hpp"
-#include "property_table.hpp"
+#include "property_table.h"
 #include "sql_params.hpp"
 
 namespace tessary {
@@ -47,7 +47,7 @@ class BasicTessary {
     Flag ShapeWrapped() const { return shapeWrapped_; }
     const String& ShapeTail() const { return shapeTail_; }
 
-    // The clause properties of property_table.hpp, SQLParameters to SQLPivot, each a getter and
+    // The clause properties of property_table.h, SQLParameters to SQLPivot, each a getter and
     // a setter that recomposes the statement:
     //   - a text clause, e.g. `const String& SQLWhere() const` and `void SQLWhere(View text)`,
     //     reads and writes its entry of the clause list unchanged; SQLSelect reads its text with

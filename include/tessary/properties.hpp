@@ -12,7 +12,7 @@
 
 #include "cls_tessary.hpp"
 #include "keyword_table.hpp"
-#include "property_table.hpp"
+#include "property_table.h"
 
 namespace tessary {
 

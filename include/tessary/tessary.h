@@ -12,7 +12,7 @@
  * Property names are ASCII and NUL-terminated. They match without regard to ASCII case, as
  * automation hosts match them: "SQLWhere", "sqlwhere" and "SQLWHERE" are the same property.
  * Properties are also addressed by number, 1 to TESSARY_PROPERTY_COUNT: the names, numbers and
- * kinds are listed in <tessary/property_table.hpp> (SQLInputString is 1, SQLOutputString 19),
+ * kinds are listed in <tessary/property_table.h> (SQLInputString is 1, SQLOutputString 19),
  * and tessary_property_name and tessary_property_kind_of give them at run time.
  *
  * The flags (SQLNoconsole, SQLPlain, SQLNoWait) are 16-bit integers, 0 for false and -1 for
@@ -29,12 +29,15 @@
 #include <stdint.h>
 
 #include "export.h"
+#include "property_table.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-#define TESSARY_PROPERTY_COUNT 19
+/* 19: one for each line of the property table. */
+#define TESSARY_PROPERTY_COUNT_ONE(name, number, kind, row, dispid) +1
+#define TESSARY_PROPERTY_COUNT (0 TESSARY_PROPERTIES(TESSARY_PROPERTY_COUNT_ONE))
 
 typedef struct tessary_composer tessary_composer;
 

@@ -11,8 +11,6 @@
 
 #include "composer_handle.hpp"
 
-static_assert(TESSARY_PROPERTY_COUNT == tessary::kPropertyCount);
-
 namespace {
 
 using tessary::Property;

@@ -60,7 +60,7 @@ def main():
     args = parser.parse_args()
 
     headers = args.include / "tessary"
-    table = (headers / "property_table.hpp").read_text()
+    table = (headers / "property_table.h").read_text()
     expected_c = c_functions((headers / "tessary.h").read_text())
     expected_cpp = cpp_members((headers / "cls_tessary.hpp").read_text(), table)
     if len(expected_c) < 10 or len(expected_cpp) < 40:

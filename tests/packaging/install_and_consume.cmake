@@ -29,7 +29,7 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} ${config_option})
 
 foreach(file include/tessary/tessary.hpp include/tessary/tessary.h include/tessary/export.h
              include/tessary/cls_tessary.hpp include/tessary/properties.hpp
-             include/tessary/property_table.hpp include/tessary/keyword_table.hpp
+             include/tessary/property_table.h include/tessary/keyword_table.hpp
              include/tessary/sql_params.hpp include/tessary/sql_param.hpp
              ${LIBDIR}/libtessary.so ${LIBDIR}/libtessary.so.1 ${LIBDIR}/libtessary.so.${VERSION}
              ${LIBDIR}/libtessary.a ${LIBDIR}/cmake/tessary/tessaryConfig.cmake

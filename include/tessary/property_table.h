@@ -1,6 +1,8 @@
-#pragma once
+#ifndef TESSARY_PROPERTY_TABLE_H
+#define TESSARY_PROPERTY_TABLE_H
 
-// The composer's 19 properties in interface order, each described once:
+// The composer's 19 properties in interface order, each described once. Only macros, so that C
+// (tessary.h) and C++ read the same lines:
 //
 //     X(name, number, kind, clause row, DISPID)
 //
@@ -37,3 +39,5 @@
     X(SQLInputString, 1, Text, None, 1) \
     TESSARY_CLAUSE_PROPERTIES(X)        \
     X(SQLOutputString, 19, Text, None, 19)
+
+#endif
