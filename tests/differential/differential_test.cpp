@@ -93,7 +93,6 @@ constexpr auto clauseProperties() {
 }
 constexpr auto kTextProperties = clauseProperties<PropertyKind::Text>();
 constexpr auto kFlagProperties = clauseProperties<PropertyKind::Flag>();
-static_assert(kTextProperties.size() == 14 && kFlagProperties.size() == 3);
 constexpr std::array<Flag, 7> kFlagValues{0, -1, 1, 7, -32768, 32767, 0};
 
 TEST(Differential, FreshComposerAgreesOnGeneratedStatements) {

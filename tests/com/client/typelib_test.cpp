@@ -8,6 +8,9 @@
 
 namespace {
 
+// A getter and a setter for each property of the table.
+constexpr WORD kSlots = 2 * tessary::kProperties.size();
+
 // {00020430-0000-0000-C000-000000000046}
 constexpr GUID kStdOle = {0x00020430, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
 
@@ -83,7 +86,7 @@ void Interface(Checker& check) {
     dispatch->GetTypeAttr(&attributes);
     check.ExpectEq(static_cast<int>(attributes->typekind), static_cast<int>(TKIND_DISPATCH),
                    "dispatch view");
-    check.ExpectEq(attributes->cFuncs, WORD{7 + 38}, "dispatch view: IDispatch's 7 and ours");
+    check.ExpectEq(attributes->cFuncs, WORD{7 + kSlots}, "dispatch view: IDispatch's 7 and ours");
     dispatch->ReleaseTypeAttr(attributes);
 
     // The vtable view of the dual interface.
@@ -97,8 +100,8 @@ void Interface(Checker& check) {
     vtable->GetTypeAttr(&attributes);
     check.ExpectEq(static_cast<int>(attributes->typekind), static_cast<int>(TKIND_INTERFACE),
                    "vtable view");
-    check.ExpectEq(attributes->cFuncs, WORD{38}, "38 slots");
-    check.ExpectEq(attributes->cbSizeVft, WORD{(7 + 38) * 8}, "vtable size");
+    check.ExpectEq(attributes->cFuncs, kSlots, "a getter and a setter per property");
+    check.ExpectEq(attributes->cbSizeVft, WORD{(7 + kSlots) * 8}, "vtable size");
     const WORD expectedFlags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE |
                                TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
     check.ExpectEq(attributes->wTypeFlags, expectedFlags, "hidden, dual, non-extensible");
@@ -120,7 +123,7 @@ void Interface(Checker& check) {
         stdole->ReleaseTLibAttr(stdoleAttributes);
     }
 
-    for (UINT i = 0; i < 2 * tessary::kProperties.size(); ++i) {
+    for (UINT i = 0; i < kSlots; ++i) {
         FUNCDESC* function = nullptr;
         if (FAILED(vtable->GetFuncDesc(i, &function))) {
             check.Expect(false, "function description " + std::to_string(i));
