@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "findings.hpp"
 #include "keyword_table.hpp"
 #include "sql_params.hpp"
 
@@ -81,6 +83,10 @@ class BasicTessary {
     const BasicSQLParams<CodeUnit>& ClauseList() const { return clauseList_; }
     Flag ShapeWrapped() const { return shapeWrapped_; }
     const String& ShapeTail() const { return shapeTail_; }
+
+    // What the last split lost or cut, and which clause texts, as they now stand, do not
+    // balance; worked out from the input and the clauses on each call, so splits never pay.
+    std::vector<Finding> Findings() const;
 
   private:
     void InitClauseTable();
