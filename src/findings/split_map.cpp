@@ -1,6 +1,7 @@
 #include "findings/split_map.hpp"
 
 #include <array>
+#include <bit>
 #include <optional>
 #include <tessary/keyword_table.hpp>
 
@@ -17,6 +18,36 @@ struct Occurrence {
     std::size_t depth;
 };
 
+// What an ASCII character can be to the cursor: nothing (most characters), the start of quoted
+// text, a parenthesis, the terminator, or a letter some keyword starts with.
+enum class Role : std::uint8_t { None, Quote, Bracket, Open, Close, Terminator, Initial };
+
+constexpr std::array<Role, 128> makeRoles() {
+    std::array<Role, 128> roles{};
+    roles['\''] = roles['"'] = Role::Quote;
+    roles['['] = Role::Bracket;
+    roles['('] = Role::Open;
+    roles[')'] = Role::Close;
+    roles[';'] = Role::Terminator;
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind == ClauseKind::Terminator) continue;
+        const auto initial = static_cast<unsigned char>(row.key[0]);
+        roles[initial] = roles[initial + ('a' - 'A')] = Role::Initial;
+    }
+    return roles;
+}
+inline constexpr std::array<Role, 128> kRoles = makeRoles();
+
+// The rows whose keyword starts with each letter, as bit sets over rows 1-17.
+constexpr std::array<std::uint32_t, 26> makeRowsByInitial() {
+    std::array<std::uint32_t, 26> rows{};
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind != ClauseKind::Terminator) rows[row.key[0] - 'A'] |= 1u << row.index;
+    }
+    return rows;
+}
+inline constexpr std::array<std::uint32_t, 26> kRowsByInitial = makeRowsByInitial();
+
 // Walks a text from a position outside quotes and reports each keyword and terminator that
 // counts, with the depth of the parentheses open before it.
 template <typename CodeUnit>
@@ -29,25 +60,37 @@ class KeywordCursor {
     std::optional<Occurrence> next() {
         while (at_ < s_.size()) {
             const std::size_t p = at_++;
-            const CodeUnit c = s_[p];
-            if (closer_ != 0) {
-                if (c == closer_) closer_ = 0;
-            } else if (c == CodeUnit('\'') || c == CodeUnit('"')) {
-                closer_ = c;
-            } else if (c == CodeUnit('[')) {
-                closer_ = CodeUnit(']');
-            } else if (c == CodeUnit('(')) {
-                ++depth_;
-            } else if (c == CodeUnit(')')) {
-                if (depth_ > 0) --depth_;
-            } else if (c == CodeUnit(';')) {
-                return Occurrence{kTerminatorIndex, p, p + 1, depth_};
-            } else if (p == 0 || !text::isNameChar(s_[p - 1])) {
-                for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
-                    if (const std::size_t n = length(p, keywordRow(row).key); n != 0) {
-                        return Occurrence{row, p, p + n, depth_};
-                    }
+            const unsigned u = text::unit(s_[p]);
+            if (u >= kRoles.size()) continue;
+            switch (kRoles[u]) {
+                case Role::None:
+                    break;
+                case Role::Quote:
+                case Role::Bracket: {
+                    // Quotes do not nest; an unclosed one runs to the end of the text.
+                    const CodeUnit closer = kRoles[u] == Role::Bracket ? CodeUnit(']') : s_[p];
+                    const std::size_t end = s_.find(closer, at_);
+                    at_ = end == View::npos ? s_.size() : end + 1;
+                    break;
                 }
+                case Role::Open:
+                    ++depth_;
+                    break;
+                case Role::Close:
+                    if (depth_ > 0) --depth_;
+                    break;
+                case Role::Terminator:
+                    return Occurrence{kTerminatorIndex, p, p + 1, depth_};
+                case Role::Initial:
+                    if (p > 0 && text::isNameChar(s_[p - 1])) break;
+                    for (std::uint32_t rows = kRowsByInitial[text::upper(s_[p]) - 'A']; rows != 0;
+                         rows &= rows - 1) {
+                        const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
+                        if (const std::size_t n = length(p, keywordRow(row).key); n != 0) {
+                            return Occurrence{row, p, p + n, depth_};
+                        }
+                    }
+                    break;
             }
         }
         return std::nullopt;
@@ -86,7 +129,6 @@ class KeywordCursor {
     View s_;
     std::size_t at_;
     std::size_t depth_;
-    CodeUnit closer_ = 0;
 };
 
 }  // namespace
