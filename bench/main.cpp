@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "findings_cost.hpp"
 #include "harness.hpp"
 #include "report.hpp"
 #include "workloads.hpp"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     }
     printTable(rows);
     printGoals(rows);
+    printFindingsCost(workloads, filter, timing);
     if (!agree) std::printf("\nThe composer and the reference disagree on a workload.\n");
     return agree ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <tessary/properties.hpp>
+#include <vector>
 
 #include "check.hpp"
 #include "operation_stream.hpp"
@@ -115,6 +116,30 @@ int numberByComparison(std::string_view name) {
         }
     }
     return 0;
+}
+
+// The findings counted and read through the C interface are the C++ composer's, with property
+// numbers for clause rows; one past the count is refused and reads as zero.
+void requireSameFindings(tessary_composer* h, const clsTessary& mirror) {
+    const std::vector<Finding> expected = mirror.Findings();
+    std::size_t count = 0;
+    requireStatus(tessary_count_findings(h, &count), TESSARY_OK, h, "findings are counted");
+    require(count == expected.size(), "as many findings as the C++ composer has");
+    for (std::size_t i = 0; i <= count; ++i) {
+        tessary_finding f{};
+        if (i == count) {
+            requireStatus(tessary_get_finding(h, i, &f), TESSARY_INVALID_ARGUMENT, h,
+                          "no finding past the count");
+            require(f.kind == 0 && f.length == 0, "a refused finding reads as zero");
+            break;
+        }
+        requireStatus(tessary_get_finding(h, i, &f), TESSARY_OK, h, "a finding is read");
+        const Finding& e = expected[i];
+        require(static_cast<int>(f.kind) == static_cast<int>(e.kind) &&
+                    f.property == (e.clause == ClauseRow::None ? 0 : rowIndex(e.clause) + 1) &&
+                    (f.in_input != 0) == e.inInput && f.offset == e.offset && f.length == e.length,
+                "a finding reads as the C++ composer's");
+    }
 }
 
 // A refused call changes nothing, and text out-parameters read as empty.
@@ -256,6 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       "set as the C++ composer is");
         if (taken) composedFromClauses = op.property != Property::SQLOutputString;
         requireSameAs(h.get(), mirror, "reads as the C++ composer");
+        requireSameFindings(h.get(), mirror);
         if (composedFromClauses) requireReadsBackThroughC(mirror);
     }
     return 0;

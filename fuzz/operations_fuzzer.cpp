@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "check.hpp"
+#include "findings_check.hpp"
 #include "invariants.hpp"
 #include "operation_stream.hpp"
 #include "reads_back.hpp"
@@ -88,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             composedFromClauses = true;
         }
         requireInvariants(c);
+        requireFindings(c, false);
         requireAgreement(c, plain);
         if (composedFromClauses) requireReadsBack(c);
     }

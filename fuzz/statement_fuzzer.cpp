@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "check.hpp"
+#include "findings_check.hpp"
 #include "invariants.hpp"
 #include "reads_back.hpp"
 #include "reference/plain_tessary.hpp"
@@ -85,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(assign(wide, std::u16string_view(units)) == taken, "UTF-16 refuses alike");
     requireInvariants(wide);
     requireSame(snapshotOf(wide), widenedSnapshot(result), "UTF-16 splits alike");
+    require(requireFindings(wide, taken) == requireFindings(fresh, taken),
+            "UTF-16 finds alike, unit for byte");
 
     if (taken) requireReadsBack(fresh);
     return 0;

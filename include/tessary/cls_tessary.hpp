@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export.h"
+#include "findings.hpp"
 #include "keyword_table.hpp"
 #include "property_table.h"
 #include "sql_params.hpp"
@@ -65,6 +67,10 @@ class BasicTessary {
 #undef TESSARY_ACCESSORS
 #undef TESSARY_ACCESSORS_Flag
 #undef TESSARY_ACCESSORS_Text
+
+    // What the last split lost or cut, and which clause texts, as they now stand, do not
+    // balance; worked out from the input and the clauses on each call, so splits never pay.
+    TESSARY_API std::vector<Finding> Findings() const;
 
   private:
     void InitClauseTable();

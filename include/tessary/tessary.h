@@ -43,7 +43,8 @@ typedef struct tessary_composer tessary_composer;
 
 typedef enum tessary_status {
     TESSARY_OK = 0,
-    /* The composer refused the value, e.g. a SHAPE command without its "{" or matching "}". */
+    /* The composer refused the value, e.g. a SHAPE command without its "{" or matching "}",
+       or a finding index past the count. */
     TESSARY_INVALID_ARGUMENT = 1,
     /* No property has this name or number. */
     TESSARY_UNKNOWN_PROPERTY = 2,
@@ -117,6 +118,49 @@ TESSARY_API const char* tessary_property_name(int number);
 TESSARY_API int tessary_property_number(const char* name);
 /* Whether a property number is a text or a flag; TESSARY_KIND_NONE when out of range. */
 TESSARY_API tessary_property_kind tessary_property_kind_of(int number);
+
+/*
+ * Findings: where the split of SQLInputString lost or cut text. The split is flat: it takes the
+ * keywords in table order, skips quoted text but not parentheses, and keeps nothing before the
+ * first keyword or after the terminator. Findings cost nothing until they are asked for.
+ */
+typedef enum tessary_finding_kind {
+    /* Input that no clause text, keyword or flag keeps and that is more than white space and
+       ";": text before the first keyword, after the terminator, or between a flag and the
+       next keyword. */
+    TESSARY_FINDING_DROPPED_TEXT = 1,
+    /* A clause starts at a keyword while a parenthesis opened before it is still open. */
+    TESSARY_FINDING_KEYWORD_IN_PARENTHESES = 2,
+    /* A clause text whose parentheses do not balance. */
+    TESSARY_FINDING_UNBALANCED_CLAUSE = 3
+} tessary_finding_kind;
+
+typedef struct tessary_finding {
+    tessary_finding_kind kind;
+    /* The number of the clause property involved (2 to 18), or 0 when there is none. */
+    int property;
+    /* Non-zero when offset and length count bytes of SQLInputString. Zero when the clause's
+       text was assigned after the split: they then count bytes of that property's text. */
+    int in_input;
+    size_t offset;
+    size_t length;
+} tessary_finding;
+
+/*
+ * Works out the findings of the composer as it now stands and keeps them on the composer,
+ * replacing those kept before; *count gets their number (0 on failure). They describe the last
+ * statement assigned to SQLInputString, and the clause texts as they are after any assignment
+ * since. Count again after changing the composer: the kept findings do not follow changes.
+ */
+TESSARY_API tessary_status tessary_count_findings(tessary_composer* composer, size_t* count);
+/*
+ * Copies kept finding `index` (0 to count - 1) into *finding, in the order of the input;
+ * findings in assigned clause texts come last. On failure *finding is all zero.
+ */
+TESSARY_API tessary_status tessary_get_finding(tessary_composer* composer, size_t index,
+                                               tessary_finding* finding);
+/* "dropped text", "keyword inside parentheses" or "unbalanced clause"; NULL for another value. */
+TESSARY_API const char* tessary_finding_kind_name(tessary_finding_kind kind);
 
 #ifdef __cplusplus
 }

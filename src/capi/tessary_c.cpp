@@ -226,4 +226,52 @@ tessary_property_kind tessary_property_kind_of(int number) {
     return tessary::isFlagProperty(*p) ? TESSARY_KIND_FLAG : TESSARY_KIND_TEXT;
 }
 
+tessary_status tessary_count_findings(tessary_composer* composer, size_t* count) {
+    if (count != nullptr) *count = 0;
+    return guarded(composer, [&](tessary_composer& c) {
+        if (count == nullptr)
+            return fail(c, TESSARY_NULL_POINTER, {"the count out-parameter is NULL"});
+        c.findings = c.composer.Findings();
+        *count = c.findings.size();
+        return TESSARY_OK;
+    });
+}
+
+tessary_status tessary_get_finding(tessary_composer* composer, size_t index,
+                                   tessary_finding* finding) {
+    if (finding != nullptr) *finding = tessary_finding{};
+    return guarded(composer, [&](tessary_composer& c) {
+        if (finding == nullptr) {
+            return fail(c, TESSARY_NULL_POINTER, {"the finding out-parameter is NULL"});
+        }
+        if (index >= c.findings.size()) {
+            const std::string shown = std::to_string(index);
+            const std::string count = std::to_string(c.findings.size());
+            return fail(c, TESSARY_INVALID_ARGUMENT,
+                        {"no finding at index ", shown, "; tessary_count_findings kept ", count});
+        }
+        const tessary::Finding& f = c.findings[index];
+        finding->kind = static_cast<tessary_finding_kind>(f.kind);
+        if (f.clause != tessary::ClauseRow::None) {
+            const std::optional<Property> p = tessary::propertyOfRow(f.clause);
+            finding->property = p ? static_cast<int>(*p) : 0;
+        }
+        finding->in_input = f.inInput ? 1 : 0;
+        finding->offset = f.offset;
+        finding->length = f.length;
+        return TESSARY_OK;
+    });
+}
+
+const char* tessary_finding_kind_name(tessary_finding_kind kind) {
+    switch (kind) {
+        case TESSARY_FINDING_DROPPED_TEXT:
+        case TESSARY_FINDING_KEYWORD_IN_PARENTHESES:
+        case TESSARY_FINDING_UNBALANCED_CLAUSE:
+            // The names are views of string literals, so their data is NUL-terminated.
+            return tessary::findingKindName(static_cast<tessary::FindingKind>(kind)).data();
+    }
+    return nullptr;
+}
+
 }  // extern "C"

@@ -75,6 +75,34 @@ static void bytes_pass_through(tessary_composer* c) {
     check(text_is(c, "SQLOutputString", output, sizeof output - 1), "and composed");
 }
 
+static void findings(tessary_composer* c) {
+    static const char statement[] = "WITH q AS (SELECT 1) SELECT * FROM q";
+    tessary_finding f;
+    size_t count = 0;
+    const char* input = NULL;
+    size_t n = 0;
+    SET_TEXT(c, "SQLInputString", statement);
+    check(tessary_count_findings(c, &count) == TESSARY_OK && count == 3, "three findings");
+    check(tessary_get_finding(c, 0, &f) == TESSARY_OK && f.kind == TESSARY_FINDING_DROPPED_TEXT &&
+              f.property == 0 && f.in_input && f.offset == 0 && f.length == 11,
+          "the WITH header is dropped text");
+    check(tessary_get_text(c, "SQLInputString", &input, &n) == TESSARY_OK && n > f.length &&
+              memcmp(input + f.offset, "WITH q AS (", f.length) == 0,
+          "the finding points into SQLInputString");
+    check(tessary_get_finding(c, 1, &f) == TESSARY_OK &&
+              f.kind == TESSARY_FINDING_KEYWORD_IN_PARENTHESES &&
+              f.property == tessary_property_number("SQLSelect") && f.offset == 11 && f.length == 6,
+          "SELECT inside the parentheses");
+    check(tessary_get_finding(c, 2, &f) == TESSARY_OK &&
+              f.kind == TESSARY_FINDING_UNBALANCED_CLAUSE && f.offset == 18 && f.length == 11 &&
+              strcmp(tessary_finding_kind_name(f.kind), "unbalanced clause") == 0,
+          "the select list does not balance");
+    check(tessary_get_finding(c, 3, &f) == TESSARY_INVALID_ARGUMENT && f.length == 0,
+          "no fourth finding");
+    SET_TEXT(c, "SQLSelect", "1");
+    check(tessary_count_findings(c, &count) == TESSARY_OK && count == 1, "one left after the fix");
+}
+
 int main(void) {
     tessary_composer* c = tessary_create();
     if (c == NULL) {
@@ -85,6 +113,7 @@ int main(void) {
     numbers_and_flags(c);
     errors(c);
     bytes_pass_through(c);
+    findings(c);
     tessary_destroy(c);
     if (failures == 0) printf("C client: all checks passed (library %s)\n", tessary_version());
     return failures == 0 ? 0 : 1;

@@ -9,6 +9,12 @@ import unittest
 
 OK, INVALID_ARGUMENT, UNKNOWN_PROPERTY, WRONG_KIND, NULL_POINTER = 0, 1, 2, 3, 4
 KIND_TEXT, KIND_FLAG = 1, 2
+DROPPED_TEXT, KEYWORD_IN_PARENTHESES, UNBALANCED_CLAUSE = 1, 2, 3
+
+
+class Finding(ctypes.Structure):
+    _fields_ = [("kind", ctypes.c_int), ("property", ctypes.c_int), ("in_input", ctypes.c_int),
+                ("offset", ctypes.c_size_t), ("length", ctypes.c_size_t)]
 
 
 class TessaryError(Exception):
@@ -36,6 +42,9 @@ def load(path):
         "tessary_last_error": (ctypes.c_char_p, [handle]),
         "tessary_property_name": (ctypes.c_char_p, [ctypes.c_int]),
         "tessary_property_kind_of": (ctypes.c_int, [ctypes.c_int]),
+        "tessary_count_findings": (ctypes.c_int, [handle, ctypes.POINTER(size)]),
+        "tessary_get_finding": (ctypes.c_int, [handle, size, ctypes.POINTER(Finding)]),
+        "tessary_finding_kind_name": (ctypes.c_char_p, [ctypes.c_int]),
     }
     for function, (result, arguments) in signatures.items():
         getattr(lib, function).restype = result
@@ -140,6 +149,22 @@ class CInterfaceFromPython(unittest.TestCase):
             self.assertEqual(again.get_bytes("SQLWhere"), raw)
         finally:
             again.close()
+
+    def test_findings_point_into_the_input(self):
+        self.c["SQLInputString"] = "SELECT a FROM t WHERE y IN (SELECT 1 UNION SELECT 2); DROP x"
+        count = ctypes.c_size_t()
+        self.assertEqual(self.lib.tessary_count_findings(self.c._handle, ctypes.byref(count)), OK)
+        found = []
+        for i in range(count.value):
+            f = Finding()
+            self.assertEqual(self.lib.tessary_get_finding(self.c._handle, i, ctypes.byref(f)), OK)
+            found.append((self.lib.tessary_finding_kind_name(f.kind).decode(),
+                          self.lib.tessary_property_name(f.property).decode() if f.property else None,
+                          self.c.get_bytes("SQLInputString")[f.offset:f.offset + f.length]))
+        self.assertEqual(found, [("unbalanced clause", "SQLWhere", b"y IN (SELECT 1"),
+                                 ("keyword inside parentheses", "SQLUnion", b"UNION"),
+                                 ("unbalanced clause", "SQLUnion", b"SELECT 2)"),
+                                 ("dropped text", None, b"DROP x")])
 
     def test_errors_come_back_as_status_and_message(self):
         self.c["SQLInputString"] = "SELECT a FROM b"

@@ -22,10 +22,10 @@ def run(*args, stdin=b""):
     return subprocess.run([PROGRAM, *args], input=stdin, capture_output=True, timeout=60)
 
 
-def run_lines(lines):
+def run_lines(lines, *options):
     """Feeds JSON Lines (already encoded values or raw byte lines) to --jsonl."""
     encoded = [line if isinstance(line, bytes) else json.dumps(line).encode() for line in lines]
-    result = run("--jsonl", stdin=b"".join(line + b"\n" for line in encoded))
+    result = run("--jsonl", *options, stdin=b"".join(line + b"\n" for line in encoded))
     answers = [json.loads(line) for line in result.stdout.decode().splitlines()]
     return result, answers
 
@@ -288,6 +288,88 @@ class Utf8Input(unittest.TestCase):
                 self.assertEqual(answer["SQLFrom"], text)
 
 
+WITH_HEADER = "WITH q AS (SELECT 1) SELECT * FROM q"
+WITH_HEADER_OUTPUT = "SQLSelect: 1) SELECT *\nSQLFrom: q\nSQLOutputString: SELECT 1) SELECT * FROM q;\n"
+
+
+class Check(unittest.TestCase):
+    def test_text_mode_adds_one_line_per_finding_and_status_3(self):
+        result = run("--check", WITH_HEADER)
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertEqual(result.stdout.decode(), WITH_HEADER_OUTPUT +
+                         'Finding: dropped text at 0, length 11: "WITH q AS ("\n'
+                         'Finding: keyword inside parentheses (SQLSelect) at 11, length 6: "SELECT"\n'
+                         'Finding: unbalanced clause (SQLSelect) at 18, length 11: "1) SELECT *"\n')
+        self.assertEqual(result.stderr, b"")
+
+    def test_quoted_text_keeps_each_finding_on_one_line(self):
+        result = run("--check", "SELECT a FROM t;\nDROP\tTABLE \"x\"")
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertEqual(result.stdout.decode().splitlines()[-1],
+                         'Finding: dropped text at 17, length 14: "DROP\\tTABLE \\"x\\""')
+
+    def test_without_check_or_without_findings_the_output_is_unchanged(self):
+        result = run(WITH_HEADER)
+        self.assertEqual((result.returncode, result.stdout.decode()), (0, WITH_HEADER_OUTPUT))
+        self.assertNotIn("findings", json.loads(run("--json", WITH_HEADER).stdout))
+        for statement in ("select * from t where x = 1", "SELECT a FROM (SELECT b FROM u)", ""):
+            with self.subTest(statement=statement):
+                checked = run("--check", statement)
+                self.assertEqual(checked.returncode, 0, checked.stderr)
+                self.assertEqual(checked.stdout, run(statement).stdout)
+
+    def test_json_adds_the_findings_array(self):
+        result = run("--json", "--check", "SELECT * FROM t WHERE y IN (SELECT 1 UNION SELECT 2)")
+        self.assertEqual(result.returncode, 3, result.stderr)
+        answer = json.loads(result.stdout)
+        self.assertEqual(list(answer)[:19], PROPERTY_NAMES)
+        self.assertEqual(answer["findings"], [
+            {"kind": "unbalanced clause", "clause": "SQLWhere", "in": "SQLInputString",
+             "offset": 22, "length": 14, "text": "y IN (SELECT 1"},
+            {"kind": "keyword inside parentheses", "clause": "SQLUnion", "in": "SQLInputString",
+             "offset": 37, "length": 5, "text": "UNION"},
+            {"kind": "unbalanced clause", "clause": "SQLUnion", "in": "SQLInputString",
+             "offset": 43, "length": 9, "text": "SELECT 2)"},
+        ])
+        clean = run("--json", "--check", "SELECT 1")
+        self.assertEqual((clean.returncode, json.loads(clean.stdout)["findings"]), (0, []))
+
+    def test_offsets_count_bytes_of_the_input(self):
+        answer = json.loads(run("--json", "--check", "SELECT 'Zo\u00eb' FROM t; x\u00e9").stdout)
+        [finding] = answer["findings"]
+        self.assertEqual((finding["offset"], finding["length"], finding["text"]), (22, 3, "x\u00e9"))
+        raw = answer["SQLInputString"].encode()
+        self.assertEqual(raw[finding["offset"]:finding["offset"] + finding["length"]].decode(), "x\u00e9")
+
+    def test_jsonl_marks_each_line_and_the_status_tells_whether_any_had_findings(self):
+        doubtful = ["SELECT a FROM t; DROP TABLE x", WITH_HEADER]
+        safe = ["select a from t", "SELECT * FROM t WHERE a IN (SELECT b FROM u)"]
+        result, answers = run_lines(safe + doubtful + safe, "--check")
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertEqual([len(a["findings"]) for a in answers], [0, 0, 1, 3, 0, 0])
+        result, answers = run_lines(safe, "--check")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual([a["findings"] for a in answers], [[], []])
+        result, answers = run_lines(doubtful)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(all("findings" not in a for a in answers))
+
+    def test_jsonl_clause_set_after_the_split_counts_in_its_own_text(self):
+        result, [answer] = run_lines([[["SQLInputString", "SELECT a FROM t"], ["SQLWhere", "(x = 1"]]],
+                                     "--check")
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertEqual(answer["findings"], [
+            {"kind": "unbalanced clause", "clause": "SQLWhere", "in": "SQLWhere",
+             "offset": 0, "length": 6, "text": "(x = 1"}])
+
+    def test_failures_keep_their_own_status(self):
+        rejected = run("--check", "SHAPE {SELECT a FROM t; x")
+        self.assertEqual((rejected.returncode, rejected.stdout), (1, b""))
+        result, answers = run_lines([WITH_HEADER, b"{not json"], "--check")
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(len(answers[0]["findings"]), 3)
+
+
 class Usage(unittest.TestCase):
     def test_help_explains_every_mode_and_exit_status(self):
         for option in ("--help", "-h"):
@@ -296,7 +378,8 @@ class Usage(unittest.TestCase):
                 self.assertEqual(result.returncode, 0)
                 text = result.stdout.decode()
                 for topic in ("--json", "--jsonl", "stdin", "terminal", "UTF-8", "SHAPE",
-                              "Exit status", "  0 ", "  1 ", "  2 ", "skipped"):
+                              "Exit status", "  0 ", "  1 ", "  2 ", "  3 ", "skipped", "--check",
+                              "dropped text", "keyword inside parentheses", "unbalanced clause"):
                     self.assertIn(topic, text)
 
     def test_usage_errors_exit_with_status_2(self):

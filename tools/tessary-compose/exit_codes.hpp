@@ -7,6 +7,8 @@ enum class ExitCode : int {
     Ok = 0,
     OperationFailed = 1,
     BadInput = 2,
+    // --check found something the split loses or cuts.
+    Findings = 3,
 };
 
 constexpr int toStatus(ExitCode code) {

@@ -3,8 +3,8 @@
 namespace tessary::cli {
 
 std::string_view helpText() {
-    return R"(Usage: tessary-compose [--json] [--] [STATEMENT]
-       tessary-compose --jsonl
+    return R"(Usage: tessary-compose [--check] [--json] [--] [STATEMENT]
+       tessary-compose [--check] --jsonl
        tessary-compose --help
 
 Takes an SQL statement apart into its clauses and puts it back together.
@@ -46,6 +46,28 @@ Takes an SQL statement apart into its clauses and puts it back together.
       Property names match without regard to case ("sqlwhere" is SQLWhere);
       the answers use the exact names.
 
+  --check
+      Also reports where the split loses or cuts text. The split is flat:
+      it takes the keywords in table order, skips quoted text but not
+      parentheses, and keeps nothing before the first keyword or after the
+      terminator. Each finding is one of
+        dropped text                input that no clause, keyword or flag
+                                    keeps (white space and ";" aside)
+        keyword inside parentheses  a clause starts at a keyword while a
+                                    "(" before it is still open
+        unbalanced clause           a clause text whose parentheses do not
+                                    balance
+      In text mode each finding is one line after SQLOutputString:
+        Finding: KIND (CLAUSE) at OFFSET, length LENGTH: "TEXT"
+      with the clause only where there is one and TEXT JSON-quoted; OFFSET
+      and LENGTH count bytes of SQLInputString (for a SHAPE command, the
+      inner command), or, marked "in its assigned text", of a clause text set
+      by an operation after the split. --json and --jsonl answers get
+      "findings": an array of {"kind", "clause" (null when none), "in" (the
+      property whose bytes OFFSET and LENGTH count), "offset", "length",
+      "text"}. When there is any finding (in any line, for --jsonl), the
+      exit status is 3. Without --check nothing of this is printed.
+
   --    Ends the options, for a statement that starts with "-".
   -h, --help
         Shows this text.
@@ -57,6 +79,7 @@ Exit status:
   1  the statement was rejected (for example a SHAPE command without its
      "{" or its matching "}"); the message is on stderr
   2  usage error, invalid UTF-8, or an invalid --jsonl line
+  3  with --check: at least one finding, and no other failure
 )";
 }
 

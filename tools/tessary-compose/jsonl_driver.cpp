@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "findings_output.hpp"
 #include "printers.hpp"
 #include "request.hpp"
 
@@ -19,7 +20,8 @@ bool isBlank(std::string_view line) {
 
 }  // namespace
 
-ExitCode runJsonLines(std::istream& in, std::ostream& out, std::ostream& err) {
+ExitCode runJsonLines(std::istream& in, std::ostream& out, std::ostream& err, bool check) {
+    bool found = false;
     std::string line;
     for (std::size_t number = 1; std::getline(in, line); ++number) {
         if (isBlank(line)) continue;
@@ -32,10 +34,15 @@ ExitCode runJsonLines(std::istream& in, std::ostream& out, std::ostream& err) {
         clsTessary composer;
         auto failure = applyOperations(composer, std::get<std::vector<Operation>>(request));
         auto answer = toJson(composer);
+        if (check) {
+            const std::vector<Finding> findings = composer.Findings();
+            found = found || !findings.empty();
+            answer["findings"] = findingsJson(composer, findings);
+        }
         if (failure) answer["error"] = std::move(*failure);
         out << answer.dump() << '\n' << std::flush;
     }
-    return ExitCode::Ok;
+    return found ? ExitCode::Findings : ExitCode::Ok;
 }
 
 }  // namespace tessary::cli

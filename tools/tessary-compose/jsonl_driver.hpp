@@ -9,6 +9,8 @@ namespace tessary::cli {
 
 // Answers each line of `in` with one JSON object on `out`, flushed at once so that a host can
 // drive the program line by line. Stops at the first invalid line, with its message on `err`.
-ExitCode runJsonLines(std::istream& in, std::ostream& out, std::ostream& err);
+// With `check`, each answer has the composer's findings, and any finding makes the run end with
+// ExitCode::Findings.
+ExitCode runJsonLines(std::istream& in, std::ostream& out, std::ostream& err, bool check);
 
 }  // namespace tessary::cli

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "exit_codes.hpp"
+#include "findings_output.hpp"
 #include "help.hpp"
 #include "jsonl_driver.hpp"
 #include "operations.hpp"
@@ -25,19 +26,23 @@ ExitCode composeOne(const Options& options) {
 
     clsTessary composer;
     const auto failure = assignStatement(composer, std::get<std::string>(statement));
+    const std::vector<Finding> findings =
+        options.check ? composer.Findings() : std::vector<Finding>();
     if (options.mode == Mode::Json) {
         auto object = toJson(composer);
+        if (options.check) object["findings"] = findingsJson(composer, findings);
         if (failure) object["error"] = *failure;
         std::cout << object.dump(2) << '\n';
     } else if (!failure) {
         printPlain(std::cout, composer);
+        printFindings(std::cout, composer, findings);
     }
     if (failure) {
         std::cout.flush();
         std::cerr << "tessary-compose: " << *failure << '\n';
         return ExitCode::OperationFailed;
     }
-    return ExitCode::Ok;
+    return findings.empty() ? ExitCode::Ok : ExitCode::Findings;
 }
 
 ExitCode run(std::span<const char* const> args) {
@@ -52,7 +57,7 @@ ExitCode run(std::span<const char* const> args) {
             std::cout << helpText();
             return ExitCode::Ok;
         case Mode::JsonLines:
-            return runJsonLines(std::cin, std::cout, std::cerr);
+            return runJsonLines(std::cin, std::cout, std::cerr, options.check);
         default:
             return composeOne(options);
     }

@@ -24,7 +24,12 @@ std::variant<Options, UsageError> parseOptions(std::span<const char* const> args
     for (const char* raw : args) {
         const std::string_view arg(raw);
         if (!optionsEnded && (arg == "--help" || arg == "-h")) {
-            return Options{Mode::Help, std::nullopt};
+            options.mode = Mode::Help;
+            return options;
+        }
+        if (!optionsEnded && arg == "--check") {
+            options.check = true;
+            continue;
         }
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;

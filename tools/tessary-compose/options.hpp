@@ -11,6 +11,8 @@ enum class Mode { Plain, Json, JsonLines, Help };
 
 struct Options {
     Mode mode = Mode::Plain;
+    // --check: report what the split loses or cuts.
+    bool check = false;
     // Absent when the statement comes from stdin or the built-in sample.
     std::optional<std::string> statement;
 };
