@@ -31,21 +31,23 @@ std::vector<Finding> requireFindings(const BasicTessary<CodeUnit>& c, bool justS
         require(!justSplit || f.inInput, "right after a split every finding lies in the input");
         require(!(f.inInput && inClauseTexts), "findings in clause texts come after the input's");
         inClauseTexts = !f.inInput;
-        const View text = f.inInput ? input : View(c.ClauseList().Item(f.clause)->Value());
+        const View text = f.inInput ? input : View(c.ClauseList().Item(rowIndex(f.clause)).Value());
         require(f.length > 0 && f.offset <= text.size() && f.length <= text.size() - f.offset,
                 "a finding lies inside its text");
         const View covered = text.substr(f.offset, f.length);
         switch (f.kind) {
             case FindingKind::DroppedText:
-                require(f.clause == 0 && f.inInput, "dropped text is input of no clause");
+                require(f.clause == ClauseRow::None && f.inInput,
+                        "dropped text is input of no clause");
                 require(f.offset >= droppedEnd, "dropped runs come in order and apart");
                 require(!isFiller(covered.front()) && !isFiller(covered.back()),
                         "a dropped run has no filler at its ends");
                 droppedEnd = f.offset + f.length + 1;
                 break;
             case FindingKind::KeywordInParentheses: {
-                require(f.clause >= 1 && f.clause < kTerminatorIndex && f.inInput,
-                        "a keyword in parentheses names its clause");
+                require(
+                    rowIndex(f.clause) >= 1 && rowIndex(f.clause) < kTerminatorIndex && f.inInput,
+                    "a keyword in parentheses names its clause");
                 const std::string_view key = keywordRow(f.clause).key;
                 for (std::size_t i = 0; i < covered.size() && key[i] != ' '; ++i) {
                     const auto u = static_cast<std::make_unsigned_t<CodeUnit>>(covered[i]);
@@ -55,10 +57,10 @@ std::vector<Finding> requireFindings(const BasicTessary<CodeUnit>& c, bool justS
                 break;
             }
             case FindingKind::UnbalancedClause: {
-                require(f.clause >= 1 && f.clause < kTerminatorIndex,
+                require(rowIndex(f.clause) >= 1 && rowIndex(f.clause) < kTerminatorIndex,
                         "an unbalanced clause names its clause");
                 if (f.inInput) {
-                    requireEqual(covered, View(c.ClauseList().Item(f.clause)->Value()),
+                    requireEqual(covered, View(c.ClauseList().Item(rowIndex(f.clause)).Value()),
                                  "an unbalanced clause from the split covers its text");
                 } else {
                     require(f.offset == 0 && f.length == text.size(),
