@@ -147,16 +147,16 @@ bool OtherBitnessRegistered(const ClassesRoot& root, const Keys& k) {
 
 HRESULT Unregister(const ClassesRoot& root) {
     const Keys k;
+    // The class and the interface have a key per view (Windows and Wine redirect both).
     bool ok = root.RemoveTree(k.classKey, View::Own) == ERROR_SUCCESS;
+    ok = root.RemoveTree(k.interfaceKey, View::Own) == ERROR_SUCCESS && ok;
     ok = root.RemoveTree(k.locale + L"\\" + kOwnPlatform, View::Own) == ERROR_SUCCESS && ok;
     root.RemoveIfEmpty(k.locale);
     if (!OtherBitnessRegistered(root, k)) {
-        // Where Windows keeps a key per view, each view had its copy; where it shares the key,
-        // the second removal finds nothing.
+        // Shared keys, removed through both views: where a system keeps them per view after
+        // all, each view had its copy; where it shares them, the second removal finds nothing.
         for (const View view : {View::Bits64, View::Bits32}) {
-            for (const std::wstring* key : {&k.libraryVersion, &k.interfaceKey}) {
-                ok = root.RemoveTree(*key, view) == ERROR_SUCCESS && ok;
-            }
+            ok = root.RemoveTree(k.libraryVersion, view) == ERROR_SUCCESS && ok;
             ok = root.RemoveTree(kProgId, view) == ERROR_SUCCESS && ok;
         }
         root.RemoveIfEmpty(k.library);

@@ -12,10 +12,10 @@ namespace tessary::com {
 // whatever was already written is removed again.
 HRESULT RegisterServer(const ClassesRoot& root) noexcept;
 
-// Removes what RegisterServer wrote for this bitness. The keys that both bitnesses share (the
-// programmatic identifier, the type library's version key, the interface) go only when the
-// other bitness is not registered in `root`; then they go from both registry views. Keys that
-// are already gone are no failure.
+// Removes what RegisterServer wrote for this bitness: the class and interface keys of its view
+// and its type library platform. The keys that both bitnesses share (the programmatic
+// identifier, the type library's version key) go only when the other bitness is not registered
+// in `root`; then they go from both registry views. Keys already gone are no failure.
 HRESULT UnregisterServer(const ClassesRoot& root) noexcept;
 
 }  // namespace tessary::com

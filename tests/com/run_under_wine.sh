@@ -17,8 +17,9 @@
 #   run_under_wine.sh per-user TEMPLATE DLL       regsvr32 /n /i:user, at the registry level
 #   run_under_wine.sh registration-free TEMPLATE DLL CLIENT APP_MANIFEST
 #                                                 activation through manifests, nothing registered
-#   run_under_wine.sh side-by-side TEMPLATE X86_DLL X64_DLL COMMON SUITE X86_CLIENT X64_CLIENT
-#                                                 both bitnesses registered, unregistered in turn
+#   run_under_wine.sh side-by-side FIRST TEMPLATE X86_DLL X64_DLL COMMON SUITE X86_CLIENT X64_CLIENT
+#                                                 both bitnesses registered, FIRST (x86 or x64)
+#                                                 unregistered first, then the other
 #   run_under_wine.sh image DLL OBJDUMP HEADER    no Wine: the DLL imports system DLLs only and
 #                                                 exports the COM entry points and every C
 #                                                 function HEADER declares
@@ -241,20 +242,23 @@ client() {
     run_client "$ARCH" "$@"
 }
 
-# Queried by the 64-bit reg in the view given (32 or 64): a 64-bit reg sees both.
-key_present() { tool x64 reg query "$2" "/reg:$1" >/dev/null 2>&1; }
+# A registry view (32 or 64) as a program of that bitness sees it: by that bitness's own reg.
+# (Wine's 64-bit reg /reg:32 looks for shared keys such as the ProgID in the 32-bit tree, where
+# a 32-bit program never puts them.)
+arch_of_view() { [[ $1 == 64 ]] && echo x64 || echo x86; }
+key_present() { tool "$(arch_of_view "$1")" reg query "$2" >/dev/null 2>&1; }
 query() {
     local view=$1 key=$2
     shift 2
-    tool x64 reg query "$key" "/reg:$view" "$@" | tr -d '\r'
+    tool "$(arch_of_view "$view")" reg query "$key" "$@" | tr -d '\r'
 }
 
 view_of() { [[ $1 == x64 ]] && echo 64 || echo 32; }
 platform_of() { [[ $1 == x64 ]] && echo win64 || echo win32; }
 
-# Keys of one bitness's registration under a classes root, and the keys both share.
-class_keys() { echo "$1\\CLSID\\$CLSID" "$1\\CLSID\\$CLSID\\InprocServer32"; }
-shared_keys() { echo "$1\\$PROGID" "$1\\$PROGID\\CLSID" "$1\\TypeLib\\$LIBID" "$1\\Interface\\$IID"; }
+# Keys of one bitness's registration under a classes root (one per view), and the keys both share.
+class_keys() { echo "$1\\CLSID\\$CLSID" "$1\\CLSID\\$CLSID\\InprocServer32" "$1\\Interface\\$IID"; }
+shared_keys() { echo "$1\\$PROGID" "$1\\$PROGID\\CLSID" "$1\\TypeLib\\$LIBID"; }
 
 expect_present() {
     local view=$1 key
@@ -385,7 +389,7 @@ registration_free() {
     local view
     for view in 32 64; do
         # shellcheck disable=SC2046
-        expect_absent "$view" $(class_keys 'HKCR') "HKCR\\$PROGID"
+        expect_absent "$view" "HKCR\\CLSID\\$CLSID" "HKCR\\$PROGID"
     done
     echo "no class or ProgID registered; type library keys Wine's marshaler wrote:"
     query 64 "HKCR\\TypeLib\\$LIBID" /s || true
@@ -393,31 +397,28 @@ registration_free() {
 }
 
 side_by_side() {
-    local template=$1 x86_dll=$2 x64_dll=$3 common=$4 suite=$5 x86_client=$6 x64_client=$7
-    local first second arch
+    local first=$1 template=$2 x86_dll=$3 x64_dll=$4 common=$5 suite=$6 x86_client=$7
+    local x64_client=$8 second arch
     trap 'remove_run "${run_dir:-}"' EXIT
     declare -A dll=([x86]=$x86_dll [x64]=$x64_dll) client=([x86]=$x86_client [x64]=$x64_client)
-    for first in x86 x64; do
-        second=$(other_arch "$first")
-        clone_template "$template"
-        for arch in x86 x64; do regsvr32 "$arch" "${dll[$arch]}"; done
-        for arch in x86 x64; do
-            expect_registered "$arch" "${dll[$arch]}"
-            expect_working "$arch" "$common" "$suite" "${client[$arch]}"
-        done
-        echo "both registered: each bitness works with its own DLL"
-        regsvr32 "$first" /u "${dll[$first]}"
-        expect_unregistered "$first"
-        expect_registered "$second" "${dll[$second]}"
-        expect_working "$second" "$common" "$suite" "${client[$second]}"
-        echo "$first unregistered: $second still registered and working"
-        unregister_ok "$first" "${dll[$first]}" "again"
-        regsvr32 "$second" /u "${dll[$second]}"
-        expect_nothing 'HKCR'
-        expect_nothing 'HKLM\Software\Classes'
-        echo "$second unregistered too: nothing left in either view"
-        remove_run "$run_dir"
+    second=$(other_arch "$first")
+    clone_template "$template"
+    for arch in x86 x64; do regsvr32 "$arch" "${dll[$arch]}"; done
+    for arch in x86 x64; do
+        expect_registered "$arch" "${dll[$arch]}"
+        expect_working "$arch" "$common" "$suite" "${client[$arch]}"
     done
+    echo "both registered: each bitness works with its own DLL"
+    regsvr32 "$first" /u "${dll[$first]}"
+    expect_unregistered "$first"
+    expect_registered "$second" "${dll[$second]}"
+    expect_working "$second" "$common" "$suite" "${client[$second]}"
+    echo "$first unregistered: $second still registered and working"
+    unregister_ok "$first" "${dll[$first]}" "again"
+    regsvr32 "$second" /u "${dll[$second]}"
+    expect_nothing 'HKCR'
+    expect_nothing 'HKLM\Software\Classes'
+    echo "$second unregistered too: nothing left in either view"
 }
 
 image() {
