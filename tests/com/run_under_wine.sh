@@ -356,12 +356,15 @@ per_user() {
     expect_nothing "$machine"
     echo "$ARCH unregistered per user: nothing left"
     # Without "user" DllInstall registers for the machine, as DllRegisterServer does.
-    regsvr32 "$ARCH" /n /i "$dll"
-    expect_registered "$ARCH" "$dll" "$machine"
-    expect_nothing "$user"
-    regsvr32 "$ARCH" /u /n /i "$dll"
-    expect_nothing "$machine"
-    echo "$ARCH DllInstall without a command line: registered and removed machine-wide"
+    local install
+    for install in /i /i:machine; do
+        regsvr32 "$ARCH" /n "$install" "$dll"
+        expect_registered "$ARCH" "$dll" "$machine"
+        expect_nothing "$user"
+        regsvr32 "$ARCH" /u /n "$install" "$dll"
+        expect_nothing "$machine"
+        echo "$ARCH regsvr32 /n $install: registered and removed machine-wide"
+    done
 }
 
 registration_free() {
