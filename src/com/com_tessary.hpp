@@ -4,9 +4,9 @@
 #include <wrl/client.h>
 
 #include <atomic>
+
 #include <tessary/cls_tessary.hpp>
 #include <tessary/properties.hpp>
-
 #include "module.hpp"
 #include "tessary_com.h"
 
