@@ -1,4 +1,4 @@
-# Cross-builds the Windows component with MinGW-w64; tests run the result under Wine.
+# Cross-builds the 64-bit (x64) Windows component with MinGW-w64; tests run it under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(TOOLCHAIN_PREFIX x86_64-w64-mingw32)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "error_info.hpp"
+#include "type_info_cache.hpp"
 
 namespace tessary::com {
 
@@ -124,14 +125,7 @@ HRESULT ComTessary::WriteFlag(Property property, VARIANT_BOOL value) noexcept {
 
 HRESULT ComTessary::LoadTypeInfo() noexcept {
     if (typeInfo_) return S_OK;
-    std::wstring path;
-    const HRESULT located = Guarded([&] { path = ModulePath(); });
-    if (FAILED(located)) return located;
-    // REGKIND_NONE: reading the embedded library must not touch the registry.
-    Microsoft::WRL::ComPtr<ITypeLib> library;
-    const HRESULT loaded = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library);
-    if (FAILED(loaded)) return loaded;
-    return library->GetTypeInfoOfGuid(IID__clsTessary, &typeInfo_);
+    return ModuleTypeInfo(&typeInfo_);
 }
 
 }  // namespace tessary::com

@@ -63,8 +63,8 @@ class ComTessary final : public _clsTessary, public ISupportErrorInfo {
     HRESULT WriteText(Property property, BSTR value) noexcept;
     HRESULT ReadFlag(Property property, VARIANT_BOOL* value) noexcept;
     HRESULT WriteFlag(Property property, VARIANT_BOOL value) noexcept;
-    // Late binding reads the type library embedded in the DLL, once per instance and only when
-    // a caller first needs it: early-bound callers never pay for it.
+    // Late binding takes the module's type information when a caller first needs it:
+    // early-bound callers never pay for it.
     HRESULT LoadTypeInfo() noexcept;
 
     std::atomic<ULONG> references_{1};

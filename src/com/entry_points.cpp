@@ -1,7 +1,9 @@
-// The DLL's entry point and its four exports (listed, undecorated, in tessary.def).
+// The DLL's entry point and its COM exports (listed, undecorated, in tessary.def).
 
 #include <olectl.h>
 #include <windows.h>
+
+#include <cwchar>
 
 #include "class_factory.hpp"
 #include "module.hpp"
@@ -15,11 +17,20 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 STDAPI DllRegisterServer() {
-    return tessary::com::RegisterServer();
+    return tessary::com::RegisterServer(tessary::com::ClassesRoot::Machine());
 }
 
 STDAPI DllUnregisterServer() {
-    return tessary::com::UnregisterServer();
+    return tessary::com::UnregisterServer(tessary::com::ClassesRoot::Machine());
+}
+
+// "regsvr32 /n /i:user" registers for the calling user alone, which needs no administrator
+// rights; any other command line registers for the machine, as DllRegisterServer does.
+STDAPI DllInstall(BOOL install, LPCWSTR commandLine) {
+    const bool user = commandLine != nullptr && _wcsicmp(commandLine, L"user") == 0;
+    const auto root =
+        user ? tessary::com::ClassesRoot::User() : tessary::com::ClassesRoot::Machine();
+    return install ? tessary::com::RegisterServer(root) : tessary::com::UnregisterServer(root);
 }
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* object) {

@@ -2,14 +2,20 @@
 
 #include <windows.h>
 
+#include "registry.hpp"
+
 namespace tessary::com {
 
-// Registers the type library with its interface, the class (in-process, apartment-threaded,
-// served by this DLL) and the programmatic identifier "Tessary.clsTessary". On failure whatever
-// was already written is removed again.
-HRESULT RegisterServer() noexcept;
+// Registers, in `root` and in the registry view of this DLL's bitness, the class (in-process,
+// apartment-threaded, served by this DLL), the programmatic identifier "Tessary.clsTessary", the
+// type library for this bitness's platform (win32 or win64) and its interface. On failure
+// whatever was already written is removed again.
+HRESULT RegisterServer(const ClassesRoot& root) noexcept;
 
-// Removes exactly the keys RegisterServer writes; keys that are already gone are no failure.
-HRESULT UnregisterServer() noexcept;
+// Removes what RegisterServer wrote for this bitness: the class and interface keys of its view
+// and its type library platform. The keys that both bitnesses share (the programmatic
+// identifier, the type library's version key) go only when the other bitness is not registered
+// in `root`; then they go from both registry views. Keys already gone are no failure.
+HRESULT UnregisterServer(const ClassesRoot& root) noexcept;
 
 }  // namespace tessary::com

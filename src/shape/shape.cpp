@@ -34,6 +34,7 @@ std::size_t skipBraceBlocks(std::basic_string_view<CodeUnit> s, std::size_t i, s
         }
     }
 #else
+    static_cast<void>(s);
     static_cast<void>(depth);
 #endif
     return i;

@@ -2,12 +2,13 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
-
 #include <tessary/tessary.h>
 
+static int checks = 0;
 static int failures = 0;
 
 static void check(int ok, const char* what) {
+    ++checks;
     if (!ok) {
         fprintf(stderr, "FAILED: %s\n", what);
         ++failures;
@@ -115,6 +116,7 @@ int main(void) {
     bytes_pass_through(c);
     findings(c);
     tessary_destroy(c);
-    if (failures == 0) printf("C client: all checks passed (library %s)\n", tessary_version());
+    printf("C client, library %s\n%d passed, %d failed\n", tessary_version(), checks - failures,
+           failures);
     return failures == 0 ? 0 : 1;
 }

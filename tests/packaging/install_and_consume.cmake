@@ -1,4 +1,5 @@
-# cmake -P script: installs BUILD_DIR into a scratch prefix, then builds and runs the consumer
+# cmake -P script: installs BUILD_DIR into a scratch prefix (or takes the installed tree PREFIX),
+# then builds and runs the consumer
 # against that prefix, once through find_package (shared and static) and once through
 # pkg-config, and checks what each prints.
 
@@ -20,12 +21,17 @@ function(expect_output program)
     message(STATUS "${program}: output as expected")
 endfunction()
 
-set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 if(CONFIG)
     set(config_option --config ${CONFIG})
 endif()
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} ${config_option})
+# PREFIX names a tree installed already (an extracted package); otherwise BUILD_DIR is installed.
+if(PREFIX)
+    set(prefix ${PREFIX})
+else()
+    set(prefix ${WORK_DIR}/prefix)
+    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} ${config_option})
+endif()
 
 foreach(file include/tessary/tessary.hpp include/tessary/tessary.h include/tessary/export.h
              include/tessary/cls_tessary.hpp include/tessary/properties.hpp

@@ -60,6 +60,25 @@ void TypeInformation(Checker& check) {
                    "GetTypeInfo with null out-pointer");
 }
 
+// The type information is read once per module: every object hands out the same one, also
+// after all earlier objects are gone.
+void TypeInformationShared(Checker& check) {
+    ComPtr<ITypeInfo> first;
+    ComPtr<ITypeInfo> second;
+    ComPtr<ITypeInfo> later;
+    {
+        const auto a = NewDispatch(check);
+        const auto b = NewDispatch(check);
+        if (!a || !b) return;
+        a->GetTypeInfo(0, LOCALE_USER_DEFAULT, &first);
+        b->GetTypeInfo(0, LOCALE_USER_DEFAULT, &second);
+    }
+    const auto c = NewDispatch(check);
+    if (c) c->GetTypeInfo(0, LOCALE_USER_DEFAULT, &later);
+    check.Expect(first && first.Get() == second.Get(), "two objects, one type information");
+    check.Expect(first && first.Get() == later.Get(), "the same for a later object");
+}
+
 void Names(Checker& check) {
     const auto object = NewDispatch(check);
     if (!object) return;
@@ -254,6 +273,7 @@ int main() {
     {
         const Apartment apartment;
         TypeInformation(check);
+        TypeInformationShared(check);
         Names(check);
         LateAndEarlyAgree(check);
         Conversions(check);

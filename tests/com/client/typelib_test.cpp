@@ -10,6 +10,15 @@ namespace {
 
 // A getter and a setter for each property of the table.
 constexpr WORD kSlots = 2 * tessary::kProperties.size();
+#ifdef _WIN64
+constexpr SYSKIND kSyskind = SYS_WIN64;
+#else
+constexpr SYSKIND kSyskind = SYS_WIN32;
+#endif
+// The version record carries the project's version: major.minor.patch.0.
+constexpr DWORD kVersionMS = (TESSARY_VERSION_MAJOR << 16) | TESSARY_VERSION_MINOR;
+constexpr DWORD kVersionLS = TESSARY_VERSION_PATCH << 16;
+
 
 // {00020430-0000-0000-C000-000000000046}
 constexpr GUID kStdOle = {0x00020430, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
@@ -35,7 +44,7 @@ void Library(Checker& check, const std::wstring& dll) {
     check.ExpectEq(attributes->wMajorVerNum, WORD{1}, "major version");
     check.ExpectEq(attributes->wMinorVerNum, WORD{0}, "minor version");
     check.ExpectEq(attributes->lcid, LCID{1033}, "locale");
-    check.ExpectEq(static_cast<int>(attributes->syskind), static_cast<int>(SYS_WIN64), "syskind");
+    check.ExpectEq(static_cast<int>(attributes->syskind), static_cast<int>(kSyskind), "syskind");
     library->ReleaseTLibAttr(attributes);
     Bstr libraryName;
     library->GetDocumentation(-1, libraryName.out(), nullptr, nullptr, nullptr);
@@ -101,7 +110,7 @@ void Interface(Checker& check) {
     check.ExpectEq(static_cast<int>(attributes->typekind), static_cast<int>(TKIND_INTERFACE),
                    "vtable view");
     check.ExpectEq(attributes->cFuncs, kSlots, "a getter and a setter per property");
-    check.ExpectEq(attributes->cbSizeVft, WORD{(7 + kSlots) * 8}, "vtable size");
+    check.ExpectEq(attributes->cbSizeVft, WORD{(7 + kSlots) * sizeof(void*)}, "vtable size");
     const WORD expectedFlags = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE |
                                TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
     check.ExpectEq(attributes->wTypeFlags, expectedFlags, "hidden, dual, non-extensible");
@@ -139,7 +148,8 @@ void Interface(Checker& check) {
         check.ExpectEq(static_cast<int>(function->invkind),
                        static_cast<int>(getter ? INVOKE_PROPERTYGET : INVOKE_PROPERTYPUT),
                        label + " getter before setter");
-        check.ExpectEq(static_cast<long long>(function->oVft), (7LL + i) * 8, label + " offset");
+        check.ExpectEq(static_cast<long long>(function->oVft),
+                       (7LL + i) * static_cast<long long>(sizeof(void*)), label + " offset");
         check.ExpectEq(static_cast<int>(function->elemdescFunc.tdesc.vt),
                        static_cast<int>(VT_HRESULT), label + " returns HRESULT");
         check.ExpectEq(function->cParams, SHORT{1}, label + " one parameter");
@@ -214,10 +224,10 @@ void VersionRecord(Checker& check, const std::wstring& dll) {
             VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) &&
                 fixed != nullptr,
             "fixed version information")) {
-        check.ExpectEq(fixed->dwFileVersionMS, DWORD{0x00010000}, "file version 1.0");
-        check.ExpectEq(fixed->dwFileVersionLS, DWORD{0}, "file version .0.0");
-        check.ExpectEq(fixed->dwProductVersionMS, DWORD{0x00010000}, "product version 1.0");
-        check.ExpectEq(fixed->dwProductVersionLS, DWORD{0}, "product version .0.0");
+        check.ExpectEq(fixed->dwFileVersionMS, kVersionMS, "file version, major and minor");
+        check.ExpectEq(fixed->dwFileVersionLS, kVersionLS, "file version, patch and 0");
+        check.ExpectEq(fixed->dwProductVersionMS, kVersionMS, "product version, major and minor");
+        check.ExpectEq(fixed->dwProductVersionLS, kVersionLS, "product version, patch and 0");
         check.ExpectEq(fixed->dwFileType, DWORD{VFT_DLL}, "a DLL");
     }
     DWORD* translation = nullptr;
@@ -231,12 +241,10 @@ void VersionRecord(Checker& check, const std::wstring& dll) {
         const wchar_t* name;
         const wchar_t* value;
     } strings[] = {
-        {L"FileVersion", L"1.00"},
-        {L"ProductVersion", L"1.00"},
-        {L"ProductName", L"Tessary"},
-        {L"InternalName", L"Tessary"},
-        {L"OriginalFilename", L"Tessary.dll"},
-        {L"OLESelfRegister", L""},
+        {L"FileVersion", TESSARY_VERSION_TEXT}, {L"ProductVersion", TESSARY_VERSION_TEXT},
+        {L"CompanyName", TESSARY_AUTHORS},      {L"LegalCopyright", TESSARY_COPYRIGHT},
+        {L"ProductName", L"Tessary"},           {L"InternalName", L"Tessary"},
+        {L"OriginalFilename", L"Tessary.dll"},  {L"OLESelfRegister", L""},
     };
     for (const auto& s : strings) {
         const wchar_t* value = VersionString(data, s.name);
@@ -250,8 +258,8 @@ void Resources(Checker& check, const std::wstring& dll) {
     check.Expect(FindResourceW(image, MAKEINTRESOURCEW(1), L"TYPELIB") != nullptr,
                  "type library in resource TYPELIB 1");
     FreeLibrary(image);
-    for (const char* name :
-         {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject", "DllCanUnloadNow"}) {
+    for (const char* name : {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject",
+                             "DllCanUnloadNow", "DllInstall"}) {
         check.Expect(Export<FARPROC>(name) != nullptr, std::string("export ") + name);
     }
 }

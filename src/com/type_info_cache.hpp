@@ -1,0 +1,13 @@
+#pragma once
+
+#include <oaidl.h>
+#include <windows.h>
+
+namespace tessary::com {
+
+// Gives an added reference to the dispatch view of `_clsTessary`, read from the type library
+// embedded in this DLL. The library is read once per module, on the first call from any thread,
+// and released when the module unloads; a failed read is tried again by the next call.
+HRESULT ModuleTypeInfo(ITypeInfo** info) noexcept;
+
+}  // namespace tessary::com
