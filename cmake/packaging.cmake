@@ -43,6 +43,7 @@ set(CPACK_OUTPUT_FILE_PREFIX \"${PROJECT_BINARY_DIR}\")
 ")
 
 find_program(TESSARY_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 include(GNUInstallDirs)
 add_test(NAME Packaging.Contents
          COMMAND ${CMAKE_COMMAND}
@@ -50,6 +51,8 @@ add_test(NAME Packaging.Contents
                  -DVERSION=${PROJECT_VERSION}
                  -DLIBDIR=${CMAKE_INSTALL_LIBDIR}
                  -DOBJDUMP=${TESSARY_OBJDUMP}
+                 -DPYTHON=${Python3_EXECUTABLE}
+                 -DNM=${CMAKE_NM}
                  -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                  -DWORK_DIR=${PROJECT_BINARY_DIR}/package-check
                  -DGENERATOR=${CMAKE_GENERATOR}

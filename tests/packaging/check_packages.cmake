@@ -24,7 +24,8 @@ function(consume prefix libdir name)
     run(${CMAKE_COMMAND} -DPREFIX=${prefix} -DCONFIG=Release
         -DCONSUMER_DIR=${SOURCE_DIR}/tests/packaging/consumer -DWORK_DIR=${WORK_DIR}/consume-${name}
         -DLIBDIR=${libdir} -DVERSION=${VERSION} -DGENERATOR=${GENERATOR}
-        -DC_COMPILER=${C_COMPILER} -DCXX_COMPILER=${CXX_COMPILER}
+        -DC_COMPILER=${C_COMPILER} -DCXX_COMPILER=${CXX_COMPILER} -DPYTHON=${PYTHON} -DNM=${NM}
+        -DCHECK_EXPORTS=${SOURCE_DIR}/tests/abi/check_exports.py
         -P ${SOURCE_DIR}/tests/packaging/install_and_consume.cmake)
     message(STATUS "consumer built against the extracted ${name}:\n${run_output}")
 endfunction()
