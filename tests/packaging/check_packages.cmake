@@ -3,14 +3,7 @@
 # consumer builds and runs against it extracted; the .deb, read with dpkg-deb, has the same files
 # under /usr, and a consumer builds and runs against its extracted tree too.
 
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT status EQUAL 0)
-        string(JOIN " " shown ${ARGN})
-        message(FATAL_ERROR "failed (${status}): ${shown}\n${out}\n${err}")
-    endif()
-    set(run_output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_checked.cmake)
 
 function(expect_files root)
     foreach(file ${ARGN})

@@ -1,16 +1,8 @@
 # cmake -P script: installs BUILD_DIR into a scratch prefix (or takes the installed tree PREFIX),
-# then builds and runs the consumer
-# against that prefix, once through find_package (shared and static) and once through
-# pkg-config, and checks what each prints.
+# then builds and runs the consumer against that prefix, once through find_package (shared and
+# static) and once through pkg-config, and checks what each prints.
 
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT status EQUAL 0)
-        string(JOIN " " shown ${ARGN})
-        message(FATAL_ERROR "failed (${status}): ${shown}\n${out}\n${err}")
-    endif()
-    set(run_output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_checked.cmake)
 
 function(expect_output program)
     run(${program})
