@@ -6,22 +6,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <tessary/keyword_table.hpp>
 #include <type_traits>
 
-#include <tessary/keyword_table.hpp>
 #include "composer/text.hpp"
 
 namespace tessary {
-
-// Rows whose keyword starts with a given upper-case letter, as a bit set over rows 1-17.
-constexpr std::array<std::uint32_t, 26> makeRowsByInitial() {
-    std::array<std::uint32_t, 26> rows{};
-    for (const KeywordRow& row : kKeywordTable) {
-        if (row.kind != ClauseKind::Terminator) rows[row.key[0] - 'A'] |= 1u << row.index;
-    }
-    return rows;
-}
-inline constexpr std::array<std::uint32_t, 26> kRowsByInitial = makeRowsByInitial();
 
 // The initial of a keyword as a letter set, bit n standing for 'A' + n.
 constexpr std::uint32_t initialOf(std::int32_t row) {
@@ -34,31 +24,6 @@ constexpr std::uint32_t allInitials() {
     return letters;
 }
 inline constexpr std::uint32_t kAllInitials = allInitials();
-
-// The first three letters of every keyword, each folded to five bits, as a set of 2^15 bits:
-// one look-up turns away most words that start with a keyword's initial but are no keyword.
-constexpr unsigned prefixIndex(unsigned a, unsigned b, unsigned c) {
-    return (a & 0x1F) << 10 | (b & 0x1F) << 5 | (c & 0x1F);
-}
-constexpr std::array<std::uint64_t, 512> makeKeywordPrefixes() {
-    std::array<std::uint64_t, 512> set{};
-    for (const KeywordRow& row : kKeywordTable) {
-        if (row.kind == ClauseKind::Terminator) continue;
-        const unsigned i =
-            prefixIndex(static_cast<unsigned>(row.key[0]), static_cast<unsigned>(row.key[1]),
-                        static_cast<unsigned>(row.key[2]));
-        set[i >> 6] |= std::uint64_t{1} << (i & 63);
-    }
-    return set;
-}
-inline constexpr std::array<std::uint64_t, 512> kKeywordPrefixes = makeKeywordPrefixes();
-
-template <typename CodeUnit>
-bool mayStartKeyword(std::basic_string_view<CodeUnit> s, std::size_t p) {
-    if (p + 2 >= s.size()) return true;
-    const unsigned i = prefixIndex(text::unit(s[p]), text::unit(s[p + 1]), text::unit(s[p + 2]));
-    return (kKeywordPrefixes[i >> 6] >> (i & 63) & 1u) != 0;
-}
 
 // One word of a keyword ("INSERT" and "INTO" of "INSERT INTO "), with what compares eight
 // bytes of UTF-8 text at once: its first and its last eight letters (the same eight for a
@@ -104,6 +69,80 @@ constexpr std::array<KeywordShape, kClauseCount> makeShapes() {
     return shapes;
 }
 inline constexpr std::array<KeywordShape, kClauseCount> kKeywordShapes = makeShapes();
+
+// The first three letters of the keywords' first words, folded to lower case, are all
+// different, so they pick the one keyword that can stand at a word start: a multiplicative hash
+// of them indexes a table of 32 slots, with a multiplier chosen when compiling so that no two
+// keywords share a slot. A word that is no keyword costs one load, one fold, one multiplication
+// and one comparison of its first eight bytes.
+constexpr std::uint32_t foldedPrefix(unsigned a, unsigned b, unsigned c) {
+    return (a | 0x20u) | (b | 0x20u) << 8 | (c | 0x20u) << 16;
+}
+
+constexpr unsigned slotOf(std::uint32_t prefix, std::uint32_t multiplier) {
+    return (prefix * multiplier) >> 27;
+}
+
+constexpr std::uint32_t prefixOf(const KeywordRow& row) {
+    return foldedPrefix(static_cast<unsigned>(row.key[0]), static_cast<unsigned>(row.key[1]),
+                        static_cast<unsigned>(row.key[2]));
+}
+
+constexpr std::uint32_t findMultiplier() {
+    for (std::uint32_t multiplier = 0x9E3779B1u;; multiplier += 2) {
+        std::uint32_t used = 0;
+        bool distinct = true;
+        for (const KeywordRow& row : kKeywordTable) {
+            if (row.kind == ClauseKind::Terminator) continue;
+            const std::uint32_t slot = 1u << slotOf(prefixOf(row), multiplier);
+            distinct = distinct && (used & slot) == 0;
+            used |= slot;
+        }
+        if (distinct) return multiplier;
+    }
+}
+inline constexpr std::uint32_t kSlotMultiplier = findMultiplier();
+
+struct KeywordSlot {
+    // The first word's first eight letters folded to lower case, as in KeywordWord; an empty
+    // slot matches nothing, since its row is 0.
+    std::uint64_t head = 0, headMask = 0;
+    std::int32_t row = 0;
+};
+
+constexpr std::array<KeywordSlot, 32> makeSlots() {
+    std::array<KeywordSlot, 32> slots{};
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind == ClauseKind::Terminator) continue;
+        const KeywordWord& first = kKeywordShapes[static_cast<std::size_t>(row.index - 1)].first;
+        slots[slotOf(prefixOf(row), kSlotMultiplier)] = {first.head, first.headMask, row.index};
+    }
+    return slots;
+}
+inline constexpr std::array<KeywordSlot, 32> kKeywordSlots = makeSlots();
+
+// The one keyword row that may stand at word start `p`, or 0: the caller confirms it with
+// matchWordsAt. In UTF-8 text with eight bytes left this also compares the first word's first
+// eight letters, so that almost every row returned is the keyword.
+template <typename CodeUnit>
+[[gnu::always_inline]] inline std::int32_t keywordCandidateAt(std::basic_string_view<CodeUnit> s,
+                                                              std::size_t p) {
+    if constexpr (std::is_same_v<CodeUnit, char>) {
+        if (p + 8 <= s.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + p, 8);
+            word |= 0x2020202020202020u;
+            const KeywordSlot& slot = kKeywordSlots[slotOf(
+                static_cast<std::uint32_t>(word) & 0xFFFFFFu, kSlotMultiplier)];
+            return (word & slot.headMask) == slot.head ? slot.row : 0;
+        }
+    }
+    // Every keyword's first word has more than three letters.
+    if (p + 3 > s.size()) return 0;
+    const unsigned a = text::unit(s[p]), b = text::unit(s[p + 1]), c = text::unit(s[p + 2]);
+    if ((a | b | c) > 0x7F) return 0;
+    return kKeywordSlots[slotOf(foldedPrefix(a, b, c), kSlotMultiplier)].row;
+}
 
 template <typename CodeUnit>
 [[gnu::always_inline]] inline bool matchesWord(std::basic_string_view<CodeUnit> s, std::size_t i,

@@ -5,38 +5,35 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scan/candidates.hpp"
 #include "composer/code_units.hpp"
-#include "scan/keyword_match.hpp"
 #include "composer/text.hpp"
+#include "scan/candidates.hpp"
+#include "scan/keyword_match.hpp"
 
 namespace tessary {
 namespace {
 
-// Where one keyword occurs: its first few starts, its last one and how often it occurs. The
-// walk asks each keyword once for its first start at or after some position; in most
-// statements the answer is among the first few and no second pass over the text is needed.
+// Where one keyword occurs: its first few starts and its last one. The walk asks each keyword
+// once for its first start at or after some position; in most statements the answer is among
+// the first few and no second pass over the text is needed.
 struct Occurrences {
-    static constexpr int kKept = 4;
-    std::size_t count = 0;
+    static constexpr std::size_t kKept = 4;
+    // How many starts were seen, counted up to kKept; `last` is valid once it is not 0.
+    std::size_t kept = 0;
     std::size_t last;
     std::array<std::size_t, kKept> first;
 
     void add(std::size_t p) {
-        if (count < kKept) first[count] = p;
+        if (kept < kKept) first[kept++] = p;
         last = p;
-        ++count;
     }
 
     // The occurrences at base + each set bit.
     void addAll(std::size_t base, std::uint64_t bits) {
-        for (; bits != 0 && count < kKept; bits &= bits - 1) {
+        for (; bits != 0 && kept < kKept; bits &= bits - 1) {
             add(base + static_cast<std::size_t>(std::countr_zero(bits)));
         }
-        if (bits != 0) {
-            last = base + static_cast<std::size_t>(63 - std::countl_zero(bits));
-            count += static_cast<std::size_t>(std::popcount(bits));
-        }
+        if (bits != 0) last = base + static_cast<std::size_t>(63 - std::countl_zero(bits));
     }
 };
 
@@ -51,19 +48,10 @@ class Scanner {
         struct Record {
             Scanner& scanner;
             std::size_t word(std::size_t p) {
-                const View s = scanner.s_;
                 // Words start here, so only the keyword's own letters and spaces are left to
-                // compare. Where one initial starts several keywords, the prefix set decides
-                // first whether any can stand here; at most one does.
-                const std::uint32_t rows = kRowsByInitial[text::upper(s[p]) - 'A'];
-                if (!std::has_single_bit(rows) && !mayStartKeyword(s, p)) return kContinue;
-                for (std::uint32_t rest = rows; rest != 0; rest &= rest - 1) {
-                    const auto row = static_cast<std::int32_t>(std::countr_zero(rest));
-                    if (matchWordsAt(s, p, row) != 0) {
-                        scanner.at(row).add(p);
-                        break;
-                    }
-                }
+                // compare, and at most one keyword can stand here.
+                const std::int32_t row = keywordCandidateAt(scanner.s_, p);
+                if (row != 0 && matchWordsAt(scanner.s_, p, row) != 0) scanner.at(row).add(p);
                 return kContinue;
             }
             std::size_t terminators(std::size_t base, std::uint64_t bits) {
@@ -75,21 +63,20 @@ class Scanner {
     }
 
     bool occursFrom(std::int32_t row, std::size_t from) const {
-        return at(row).count != 0 && at(row).last >= from;
+        return at(row).kept != 0 && at(row).last >= from;
     }
 
     // First start of keyword `row` at or after `from`, which `occursFrom` has confirmed.
     // `start`, at or before `from`, lies outside quoted text.
     std::size_t find(std::size_t start, std::size_t from, std::int32_t row) const {
         const Occurrences& o = at(row);
-        if (o.count == 0) return n_;
-        const std::size_t kept = std::min<std::size_t>(o.count, Occurrences::kKept);
-        for (std::size_t j = 0; j < kept; ++j) {
+        if (o.kept == 0) return n_;
+        for (std::size_t j = 0; j < o.kept; ++j) {
             if (o.first[j] >= from) return o.first[j];
         }
         // Past the kept starts: a keyword start lies outside quotes, and so does the position
         // after its first letter.
-        start = std::max(start, o.first[kept - 1] + 1);
+        start = std::max(start, o.first[o.kept - 1] + 1);
         struct Search {
             View s;
             std::size_t from;

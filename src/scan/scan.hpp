@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string_view>
-
 #include <tessary/keyword_table.hpp>
 
 namespace tessary {

@@ -14,6 +14,16 @@
 namespace tessary {
 namespace {
 
+// The set bits of a 16-bit mask. std::popcount is a call into the compiler's runtime library
+// on a baseline x86-64 build; this is a few shifts and adds.
+constexpr unsigned bitCount16(unsigned v) {
+    v = v - ((v >> 1) & 0x5555u);
+    v = (v & 0x3333u) + ((v >> 2) & 0x3333u);
+    v = (v + (v >> 4)) & 0x0F0Fu;
+    return (v + (v >> 8)) & 0x1Fu;
+}
+static_assert(bitCount16(0) == 0 && bitCount16(0xFFFF) == 16 && bitCount16(0x8421) == 4);
+
 // Skips whole blocks of sixteen bytes outside quotes in which the depth of nested braces cannot
 // come back to zero, counting the braces they hold; returns where the byte-wise walk goes on.
 template <typename CodeUnit>
@@ -29,8 +39,8 @@ std::size_t skipBraceBlocks(std::basic_string_view<CodeUnit> s, std::size_t i, s
             const unsigned opens = bits(v, '{');
             const unsigned closes = bits(v, '}');
             if ((opens | closes) != 0 && depth <= 16) break;
-            depth += static_cast<std::size_t>(std::popcount(opens));
-            depth -= static_cast<std::size_t>(std::popcount(closes));
+            depth += bitCount16(opens);
+            depth -= bitCount16(closes);
         }
     }
 #else

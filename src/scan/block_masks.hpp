@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "scan/letters.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace tessary {
+
+// Sixty-four bytes of text as bit masks, bit k standing for byte k of the block.
+struct BlockMasks {
+    std::uint64_t single = 0;        // '
+    std::uint64_t dbl = 0;           // "
+    std::uint64_t bracket = 0;       // [
+    std::uint64_t bracketClose = 0;  // ]
+    std::uint64_t semicolon = 0;     // ;
+    // Letters of the scan's set whose byte before is no name character, within this block: the
+    // byte before the block is the caller's to check.
+    std::uint64_t wordStarts = 0;
+
+    std::uint64_t quotes() const { return single | dbl | bracket; }
+};
+
+inline constexpr std::size_t kBlockSize = 64;
+
+// The classifications below are the same tests in two vector widths. Vectors never cross a
+// function of the default target, so the AVX2 one can be inlined into a loop compiled for AVX2
+// while the same loop for SSE2 stays free of it. Each test yields one bit per byte.
+
+#if defined(__SSE2__)
+struct Sse2 {
+    using V = __m128i;
+    static constexpr int kLanes = 4;
+
+    static V splat(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
+    static V lower(V v) { return _mm_or_si128(v, splat(0x20)); }
+    static V equal(V v, int c) { return _mm_cmpeq_epi8(v, splat(c)); }
+    // Bytes from `first` to `first + length - 1`: moved to the bottom of the signed bytes, as
+    // SSE2 compares signed bytes only.
+    static V inRange(V v, int first, int length) {
+        return _mm_cmplt_epi8(_mm_add_epi8(v, splat(0x80 - first)), splat(-128 + length));
+    }
+    static V either(V a, V b) { return _mm_or_si128(a, b); }
+    static V negative(V v) { return _mm_cmplt_epi8(v, _mm_setzero_si128()); }
+    static std::uint64_t bits(V v) { return static_cast<std::uint16_t>(_mm_movemask_epi8(v)); }
+    static V load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+#define TESSARY_ISA_TARGET
+#include "scan/block_classify.inc"
+#undef TESSARY_ISA_TARGET
+};
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+struct Avx2 {
+    using V = __m256i;
+    static constexpr int kLanes = 2;
+
+#define TESSARY_AVX2 [[gnu::target("avx2")]]
+    TESSARY_AVX2 static V splat(int c) {
+        return _mm256_set1_epi8(static_cast<char>(c));
+    }
+    TESSARY_AVX2 static V lower(V v) {
+        return _mm256_or_si256(v, splat(0x20));
+    }
+    TESSARY_AVX2 static V equal(V v, int c) {
+        return _mm256_cmpeq_epi8(v, splat(c));
+    }
+    TESSARY_AVX2 static V inRange(V v, int first, int length) {
+        return _mm256_cmpgt_epi8(splat(-128 + length), _mm256_add_epi8(v, splat(0x80 - first)));
+    }
+    TESSARY_AVX2 static V either(V a, V b) {
+        return _mm256_or_si256(a, b);
+    }
+    TESSARY_AVX2 static V negative(V v) {
+        return _mm256_cmpgt_epi8(_mm256_setzero_si256(), v);
+    }
+    TESSARY_AVX2 static std::uint64_t bits(V v) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    }
+    TESSARY_AVX2 static V load(const char* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+
+#define TESSARY_ISA_TARGET TESSARY_AVX2
+#include "scan/block_classify.inc"
+#undef TESSARY_ISA_TARGET
+#undef TESSARY_AVX2
+};
+#endif
+
+}  // namespace tessary
