@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -52,6 +53,22 @@ struct Sse2 {
     static std::uint64_t bits(V v) { return static_cast<std::uint16_t>(_mm_movemask_epi8(v)); }
     static V load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
+    // The bytes, folded to lower case, that hold a letter the scan tests at position `k` of a
+    // word: a range test for each run of consecutive letters.
+    template <typename Letters>
+    static V lettersIn(V lowered, const Letters& letters, int k) {
+        if constexpr (Letters::kFixed) {
+            const LetterRuns& r = Letters::kRuns[static_cast<std::size_t>(k)];
+            V m = equal(lowered, 0);
+            for (std::size_t i = 0; i < r.count; ++i) {
+                m = either(m, inRange(lowered, 'a' + r.runs[i].first, r.runs[i].length));
+            }
+            return m;
+        } else {
+            return equal(lowered, letters.lower[static_cast<std::size_t>(k)]);
+        }
+    }
+
 #define TESSARY_ISA_TARGET
 #include "scan/block_classify.inc"
 #undef TESSARY_ISA_TARGET
@@ -87,6 +104,44 @@ struct Avx2 {
     }
     TESSARY_AVX2 static V load(const char* p) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+
+    // As Sse2::lettersIn. A fixed set is looked up by the low half of each byte in two tables,
+    // one for 0x60-0x6F and one for 0x70-0x7F, whose entries have bit k set for a letter tested
+    // at position k: one lookup answers all three positions.
+    template <typename Letters>
+    static constexpr std::array<char, 32> letterTable() {
+        std::array<char, 32> table{};
+        for (std::size_t k = 0; k < kTestedLetters; ++k) {
+            const LetterRuns& r = Letters::kRuns[k];
+            for (std::size_t i = 0; i < r.count; ++i) {
+                for (int letter = r.runs[i].first; letter < r.runs[i].first + r.runs[i].length;
+                     ++letter) {
+                    table[static_cast<std::size_t>(0x01 + letter)] |= static_cast<char>(1 << k);
+                }
+            }
+        }
+        return table;
+    }
+    template <typename Letters>
+    TESSARY_AVX2 static V lettersIn(V lowered, const Letters& letters, int k) {
+        if constexpr (Letters::kFixed) {
+            static constexpr std::array<char, 32> kTable = letterTable<Letters>();
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTable.data()));
+            const __m128i high =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTable.data() + 16));
+            const V high6 = _mm256_cmpeq_epi8(_mm256_and_si256(lowered, splat(0xF0)), splat(0x60));
+            const V high7 = _mm256_cmpeq_epi8(_mm256_and_si256(lowered, splat(0xF0)), splat(0x70));
+            const V classes = _mm256_or_si256(
+                _mm256_and_si256(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(low), lowered),
+                                 high6),
+                _mm256_and_si256(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(high), lowered),
+                                 high7));
+            const V bit = splat(1 << k);
+            return _mm256_cmpeq_epi8(_mm256_and_si256(classes, bit), bit);
+        } else {
+            return equal(lowered, letters.lower[static_cast<std::size_t>(k)]);
+        }
     }
 
 #define TESSARY_ISA_TARGET TESSARY_AVX2

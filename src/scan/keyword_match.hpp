@@ -10,20 +10,28 @@
 #include <type_traits>
 
 #include "composer/text.hpp"
+#include "scan/letters.hpp"
 
 namespace tessary {
 
-// The initial of a keyword as a letter set, bit n standing for 'A' + n.
-constexpr std::uint32_t initialOf(std::int32_t row) {
-    return 1u << (keywordRow(row).key[0] - 'A');
-}
-
-constexpr std::uint32_t allInitials() {
+// The letters that stand at position `k` of some keyword, bit n standing for 'A' + n.
+constexpr std::uint32_t keywordLettersAt(std::size_t k) {
     std::uint32_t letters = 0;
-    for (std::int32_t row = 1; row < kTerminatorIndex; ++row) letters |= initialOf(row);
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind != ClauseKind::Terminator) letters |= 1u << (row.key[k] - 'A');
+    }
     return letters;
 }
-inline constexpr std::uint32_t kAllInitials = allInitials();
+using KeywordLetters = LetterSet<keywordLettersAt(0), keywordLettersAt(1), keywordLettersAt(2)>;
+
+// The letters a search for keyword `row` tests, or none for the terminator.
+constexpr OneKeyword lettersOf(std::int32_t row) {
+    if (row == kTerminatorIndex) return {};
+    const std::string_view key = keywordRow(row).key;
+    return {1u << (key[0] - 'A'),
+            {static_cast<char>(key[0] | 0x20), static_cast<char>(key[1] | 0x20),
+             static_cast<char>(key[2] | 0x20)}};
+}
 
 // One word of a keyword ("INSERT" and "INTO" of "INSERT INTO "), with what compares eight
 // bytes of UTF-8 text at once: its first and its last eight letters (the same eight for a

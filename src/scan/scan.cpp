@@ -59,7 +59,7 @@ class Scanner {
                 return kContinue;
             }
         } record{*this};
-        forEachCandidate(s_, 0, LetterSet<kAllInitials>{}, true, record);
+        forEachCandidate(s_, 0, KeywordLetters{}, true, record);
     }
 
     bool occursFrom(std::int32_t row, std::size_t from) const {
@@ -92,8 +92,7 @@ class Scanner {
             }
         } search{s_, from, row};
         const bool terminator = row == kTerminatorIndex;
-        return forEachCandidate(s_, start, OneLetter{terminator ? 0 : initialOf(row)}, terminator,
-                                search);
+        return forEachCandidate(s_, start, lettersOf(row), terminator, search);
     }
 
     std::size_t matchLength(std::size_t p, std::int32_t row) const {
