@@ -16,6 +16,7 @@
 
 #include "harness.hpp"
 #include "report.hpp"
+#include "scan/scan_path.hpp"
 #include "workloads.hpp"
 
 int main(int argc, char** argv) {
@@ -60,8 +61,11 @@ int main(int argc, char** argv) {
     if (!quick) workloads.push_back(realisticStatement(100 * kMiB, 13));
     for (Workload& w : adversarialTexts(kMiB)) workloads.push_back(std::move(w));
 
-    std::printf("tessary benchmark: %d sample(s) of >= %.0f ms per contender, median kept\n\n",
-                timing.samples, timing.minSampleSeconds * 1e3);
+    const std::string_view path = tessary::scanPathName(tessary::scanPath());
+    std::printf(
+        "tessary benchmark: %d sample(s) of >= %.0f ms per contender, median kept; scan path %.*s "
+        "(TESSARY_SCAN_PATH=sse2|avx2|plain forces one)\n\n",
+        timing.samples, timing.minSampleSeconds * 1e3, static_cast<int>(path.size()), path.data());
     std::vector<Row> rows;
     bool agree = true;
     for (const Workload& w : workloads) {

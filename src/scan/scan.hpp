@@ -6,8 +6,9 @@
 
 namespace tessary {
 
-// What one scan of a statement finds: for each keyword row (1-17) the clause text, a view into
-// the scanned text, and whether the keyword was found at all (all a flag needs).
+// What one scan of a statement finds, by keyword row (at row - 1; the terminator's row 18 stays
+// empty): the clause text of each text row, a view into the scanned text, and whether each
+// keyword was found at all, which is all a flag row needs.
 template <typename CodeUnit>
 struct ClauseSplit {
     std::array<std::basic_string_view<CodeUnit>, kClauseCount> text{};
