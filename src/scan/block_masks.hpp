@@ -22,6 +22,8 @@ struct BlockMasks {
     std::uint64_t bracket = 0;       // [
     std::uint64_t bracketClose = 0;  // ]
     std::uint64_t semicolon = 0;     // ;
+    std::uint64_t braceOpen = 0;     // {, for data-shaping commands only
+    std::uint64_t braceClose = 0;    // }
     // Letters of the scan's set whose byte before is no name character, within this block: the
     // byte before the block is the caller's to check.
     std::uint64_t wordStarts = 0;
@@ -30,6 +32,10 @@ struct BlockMasks {
 };
 
 inline constexpr std::size_t kBlockSize = 64;
+
+// Asks a classification for the quotes and braces of a block, instead of its terminators and
+// word starts.
+struct BraceMarks {};
 
 // The classifications below are the same tests in two vector widths. Vectors never cross a
 // function of the default target, so the AVX2 one can be inlined into a loop compiled for AVX2
