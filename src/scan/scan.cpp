@@ -60,13 +60,23 @@ class Scanner {
             }
         } record{*this};
         forEachCandidate(s_, 0, KeywordLetters{}, true, record);
+        for (std::int32_t row = 1; row <= kTerminatorIndex; ++row) {
+            present_ |= static_cast<std::uint32_t>(at(row).kept != 0) << row;
+        }
     }
 
-    bool occursFrom(std::int32_t row, std::size_t from) const {
-        return at(row).kept != 0 && at(row).last >= from;
+    // The first row after `after` whose keyword occurs at or after `from`, or a row past the
+    // terminator's when none does.
+    std::int32_t nextOccurring(std::int32_t after, std::size_t from) const {
+        std::uint32_t rows = present_ & (~std::uint32_t{0} << (after + 1));
+        for (; rows != 0; rows &= rows - 1) {
+            const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
+            if (at(row).last >= from) return row;
+        }
+        return kTerminatorIndex + 1;
     }
 
-    // First start of keyword `row` at or after `from`, which `occursFrom` has confirmed.
+    // First start of keyword `row` at or after `from`, which `nextOccurring` has confirmed.
     // `start`, at or before `from`, lies outside quoted text.
     std::size_t find(std::size_t start, std::size_t from, std::int32_t row) const {
         const Occurrences& o = at(row);
@@ -108,6 +118,8 @@ class Scanner {
     View s_;
     std::size_t n_;
     std::array<Occurrences, kClauseCount> occurrences_;
+    // The rows whose keyword occurs at all, as bits 1-18.
+    std::uint32_t present_ = 0;
 };
 
 // Spaces trimmed, then one final ";" dropped.
@@ -125,26 +137,24 @@ ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> s) {
     ClauseSplit<CodeUnit> split;
     const Scanner<CodeUnit> scanner(s);
 
-    std::int32_t i = 1;
-    while (i < kTerminatorIndex && !scanner.occursFrom(i, 0)) ++i;
-    if (i == kTerminatorIndex) return split;
+    std::int32_t i = scanner.nextOccurring(0, 0);
+    if (i >= kTerminatorIndex) return split;
     std::size_t pos = scanner.find(0, 0, i);
 
     for (;;) {
         const std::size_t a = pos + scanner.matchLength(pos, i);
         const bool flag = keywordRow(i).kind == ClauseKind::Flag;
-        split.found[static_cast<std::size_t>(i - 1)] = true;
+        split.setFound(i);
         // A text clause holds at least one character; a flag holds none, so the next keyword
         // may follow it directly.
         const std::size_t from = flag ? a : a + 1;
-        std::int32_t k = i + 1;
-        while (k <= kTerminatorIndex && !scanner.occursFrom(k, from)) ++k;
+        const std::int32_t k = scanner.nextOccurring(i, from);
         if (k > kTerminatorIndex) {
-            if (!flag) split.text[static_cast<std::size_t>(i - 1)] = clauseText(s.substr(a));
+            if (!flag) split.setText(i, clauseText(s.substr(a)));
             return split;
         }
         const std::size_t pos2 = scanner.find(a, from, k);
-        if (!flag) split.text[static_cast<std::size_t>(i - 1)] = clauseText(s.substr(a, pos2 - a));
+        if (!flag) split.setText(i, clauseText(s.substr(a, pos2 - a)));
         if (k == kTerminatorIndex) return split;
         i = k;
         pos = pos2;
