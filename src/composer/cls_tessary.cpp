@@ -2,9 +2,9 @@
 
 #include "composer/code_units.hpp"
 #include "composer/compose.hpp"
+#include "composer/text.hpp"
 #include "scan/scan.hpp"
 #include "shape/shape.hpp"
-#include "composer/text.hpp"
 
 namespace tessary {
 
@@ -70,7 +70,12 @@ void BasicTessary<CodeUnit>::ReadBackClauses() {
 
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::ComposeStatement() {
-    composeStatement(clauseList_, composed_);
+    outputComposed_ = shapeWrapped_ != kFalse;
+    if (outputComposed_) {
+        composeShaped(clauseList_, View(shapeTail_), output_);
+    } else {
+        composeStatement(clauseList_, composed_);
+    }
 }
 
 template <typename CodeUnit>
@@ -92,6 +97,7 @@ const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLSelect
 
 template <typename CodeUnit>
 const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLOutputString() const {
+    if (outputComposed_) return output_;
     if (shapeWrapped_ == kFalse && isOwnOutputForm(View(composed_))) return composed_;
     outputForm(View(composed_), shapeWrapped_ != kFalse, View(shapeTail_), output_);
     return output_;

@@ -80,15 +80,20 @@ inline constexpr std::array<KeywordShape, kClauseCount> kKeywordShapes = makeSha
 
 // The first three letters of the keywords' first words, folded to lower case, are all
 // different, so they pick the one keyword that can stand at a word start: a multiplicative hash
-// of them indexes a table of 32 slots, with a multiplier chosen when compiling so that no two
+// of them indexes a table of 64 slots, with a multiplier chosen when compiling so that no two
 // keywords share a slot. A word that is no keyword costs one load, one fold, one multiplication
 // and one comparison of its first eight bytes.
 constexpr std::uint32_t foldedPrefix(unsigned a, unsigned b, unsigned c) {
     return (a | 0x20u) | (b | 0x20u) << 8 | (c | 0x20u) << 16;
 }
 
+// Twice as many slots as keywords: a multiplier without collisions is found in a few hundred
+// tries, well within what compilers evaluate at compile time.
+inline constexpr unsigned kSlotBits = 6;
+inline constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
+
 constexpr unsigned slotOf(std::uint32_t prefix, std::uint32_t multiplier) {
-    return (prefix * multiplier) >> 27;
+    return (prefix * multiplier) >> (32 - kSlotBits);
 }
 
 constexpr std::uint32_t prefixOf(const KeywordRow& row) {
@@ -98,11 +103,11 @@ constexpr std::uint32_t prefixOf(const KeywordRow& row) {
 
 constexpr std::uint32_t findMultiplier() {
     for (std::uint32_t multiplier = 0x9E3779B1u;; multiplier += 2) {
-        std::uint32_t used = 0;
+        std::uint64_t used = 0;
         bool distinct = true;
         for (const KeywordRow& row : kKeywordTable) {
             if (row.kind == ClauseKind::Terminator) continue;
-            const std::uint32_t slot = 1u << slotOf(prefixOf(row), multiplier);
+            const std::uint64_t slot = std::uint64_t{1} << slotOf(prefixOf(row), multiplier);
             distinct = distinct && (used & slot) == 0;
             used |= slot;
         }
@@ -118,8 +123,8 @@ struct KeywordSlot {
     std::int32_t row = 0;
 };
 
-constexpr std::array<KeywordSlot, 32> makeSlots() {
-    std::array<KeywordSlot, 32> slots{};
+constexpr std::array<KeywordSlot, kSlotCount> makeSlots() {
+    std::array<KeywordSlot, kSlotCount> slots{};
     for (const KeywordRow& row : kKeywordTable) {
         if (row.kind == ClauseKind::Terminator) continue;
         const KeywordWord& first = kKeywordShapes[static_cast<std::size_t>(row.index - 1)].first;
@@ -127,7 +132,7 @@ constexpr std::array<KeywordSlot, 32> makeSlots() {
     }
     return slots;
 }
-inline constexpr std::array<KeywordSlot, 32> kKeywordSlots = makeSlots();
+inline constexpr std::array<KeywordSlot, kSlotCount> kKeywordSlots = makeSlots();
 
 // The one keyword row that may stand at word start `p`, or 0: the caller confirms it with
 // matchWordsAt. In UTF-8 text with eight bytes left this also compares the first word's first
