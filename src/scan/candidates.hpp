@@ -90,9 +90,30 @@ inline std::uint64_t closersOf(const BlockMasks& m, char close) {
     return close == '\'' ? m.single : close == '"' ? m.dbl : m.bracketClose;
 }
 
+// Bit k of the result is the parity of bits 0 to k of `x`.
+constexpr std::uint64_t prefixParity(std::uint64_t x) {
+    for (unsigned shift = 1; shift < 64; shift *= 2) x ^= x << shift;
+    return x;
+}
+
+// Where quotes of one kind alone stand, every one of them opens or closes a literal in turn (a
+// doubled quote closes and reopens), so the quoted text is the running parity of the quotes,
+// found without a loop. Returns the closer of a quote still open at the end, or 0.
+inline char takeOutOneKind(std::uint64_t quotes, char closer, std::uint64_t& outside) {
+    const std::uint64_t inside = prefixParity(quotes);
+    outside &= ~(inside | quotes);
+    return (inside >> 63) != 0 ? closer : 0;
+}
+
 // Takes the quoted text that opens in this block out of `outside`, opener and closer included.
 // Returns the closer of a quote that is still open at the end of the block, or 0.
 inline char takeOutQuoted(const BlockMasks& m, std::uint64_t& outside) {
+    const std::uint64_t singles = m.single & outside;
+    const std::uint64_t doubles = m.dbl & outside;
+    if ((m.bracket & outside) == 0) {
+        if (doubles == 0) return takeOutOneKind(singles, '\'', outside);
+        if (singles == 0) return takeOutOneKind(doubles, '"', outside);
+    }
     std::uint64_t openers = m.quotes() & outside;
     while (openers != 0) {
         const unsigned open = lowest(openers);
