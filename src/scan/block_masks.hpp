@@ -66,6 +66,7 @@ struct Sse2 {
         if constexpr (Letters::kFixed) {
             const LetterRuns& r = Letters::kRuns[static_cast<std::size_t>(k)];
             V m = equal(lowered, 0);
+#pragma GCC unroll 13
             for (std::size_t i = 0; i < r.count; ++i) {
                 m = either(m, inRange(lowered, 'a' + r.runs[i].first, r.runs[i].length));
             }
