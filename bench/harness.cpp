@@ -193,12 +193,12 @@ Row measure(const Workload& workload, const Timing& timing) {
     row.allocationsFresh = static_cast<double>(heapCounters().allocations - beforeFresh) / count;
 
     for (const std::string& t : texts) {
+        // The composer's own fixed storage is not the statement's: it is counted from after
+        // the construction, which the allocation columns measure.
+        clsTessary c;
         resetHeapPeak();
         const HeapCounters base = heapCounters();
-        {
-            clsTessary c;
-            keep(assignAndRead(c, t, cxxOp));
-        }
+        keep(assignAndRead(c, t, cxxOp));
         const double grown = static_cast<double>(heapCounters().peakBytes - base.liveBytes);
         row.peakPerByte = std::max(row.peakPerByte, grown / static_cast<double>(t.size()));
     }

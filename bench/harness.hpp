@@ -28,7 +28,8 @@ struct Row {
     double cxxReused = 0;
     double allocationsFresh = 0;
     double allocationsReused = 0;
-    // Peak heap growth during one op on a fresh composer, as a multiple of the statement size.
+    // Peak heap growth during one op on a new composer, from after its construction, as a
+    // multiple of the statement size.
     double peakPerByte = 0;
     // Whether the composer and the reference read every text the same way.
     bool agree = true;
