@@ -59,6 +59,15 @@ struct Sse2 {
     static std::uint64_t bits(V v) { return static_cast<std::uint16_t>(_mm_movemask_epi8(v)); }
     static V load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
+    // Letters, digits, "_", "$", ".", "!", and every byte of a non-ASCII character.
+    static V nameChars(V v) {
+        const V letters = inRange(lower(v), 'a', 26);
+        const V digits = inRange(v, '0', 10);
+        const V punctuation =
+            either(either(equal(v, '_'), equal(v, '$')), either(equal(v, '.'), equal(v, '!')));
+        return either(either(letters, digits), either(negative(v), punctuation));
+    }
+
     // The bytes, folded to lower case, that hold a letter the scan tests at position `k` of a
     // word: a range test for each run of consecutive letters.
     template <typename Letters>
@@ -111,6 +120,51 @@ struct Avx2 {
     }
     TESSARY_AVX2 static V load(const char* p) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+
+    // As Sse2::nameChars, by looking up the low and the high half of each byte in two tables
+    // and combining the two entries: each bit of an entry stands for one rectangle of the byte
+    // values (a range of high halves by a range of low halves) whose bytes are name characters.
+    static constexpr std::array<std::array<char, 16>, 2> nameTables() {
+        enum : int {
+            kDigit = 1,
+            kPunctuation = 2,
+            kUnderscore = 4,
+            kAToO = 8,
+            kPToZ = 16,
+            kHigh = 32
+        };
+        std::array<std::array<char, 16>, 2> t{};
+        for (int half = 0; half < 16; ++half) {
+            int low = kHigh;
+            if (half <= 9) low |= kDigit;
+            if (half == 0x1 || half == 0x4 || half == 0xE) low |= kPunctuation;
+            if (half == 0xF) low |= kUnderscore;
+            if (half >= 0x1) low |= kAToO;
+            if (half <= 0xA) low |= kPToZ;
+            int high = half >= 8 ? kHigh : 0;
+            if (half == 2) high |= kPunctuation;
+            if (half == 3) high |= kDigit;
+            if (half == 4 || half == 6) high |= kAToO;
+            if (half == 5) high |= kPToZ | kUnderscore;
+            if (half == 7) high |= kPToZ;
+            t[0][static_cast<std::size_t>(half)] = static_cast<char>(low);
+            t[1][static_cast<std::size_t>(half)] = static_cast<char>(high);
+        }
+        return t;
+    }
+    TESSARY_AVX2 static V nameChars(V v) {
+        static constexpr std::array<std::array<char, 16>, 2> kTables = nameTables();
+        const V lowTable = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTables[0].data())));
+        const V highTable = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTables[1].data())));
+        const V nibble = splat(0x0F);
+        const V low = _mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble));
+        const V high =
+            _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+        const V none = _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256());
+        return _mm256_xor_si256(none, splat(-1));
     }
 
     // As Sse2::lettersIn. A fixed set is looked up by the low half of each byte in two tables,
