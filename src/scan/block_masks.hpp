@@ -85,6 +85,12 @@ struct Sse2 {
         }
     }
 
+    // Bit k of the result is the parity of bits 0 to k of `x`.
+    static constexpr std::uint64_t prefixParity(std::uint64_t x) {
+        for (unsigned shift = 1; shift < 64; shift *= 2) x ^= x << shift;
+        return x;
+    }
+
 #define TESSARY_ISA_TARGET
 #include "scan/block_classify.inc"
 #undef TESSARY_ISA_TARGET
@@ -203,6 +209,13 @@ struct Avx2 {
         } else {
             return equal(lowered, letters.lower[static_cast<std::size_t>(k)]);
         }
+    }
+
+    // As Sse2::prefixParity: a carry-less multiplication by all ones is the running parity.
+    [[gnu::target("pclmul")]] static std::uint64_t prefixParity(std::uint64_t x) {
+        const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(x)),
+                                                     _mm_set1_epi8(-1), 0);
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
     }
 
 #define TESSARY_ISA_TARGET TESSARY_AVX2

@@ -90,30 +90,43 @@ inline std::uint64_t closersOf(const BlockMasks& m, char close) {
     return close == '\'' ? m.single : close == '"' ? m.dbl : m.bracketClose;
 }
 
-// Bit k of the result is the parity of bits 0 to k of `x`.
-constexpr std::uint64_t prefixParity(std::uint64_t x) {
-    for (unsigned shift = 1; shift < 64; shift *= 2) x ^= x << shift;
-    return x;
-}
-
-// Where quotes of one kind alone stand, every one of them opens or closes a literal in turn (a
-// doubled quote closes and reopens), so the quoted text is the running parity of the quotes,
-// found without a loop. Returns the closer of a quote still open at the end, or 0.
-inline char takeOutOneKind(std::uint64_t quotes, char closer, std::uint64_t& outside) {
-    const std::uint64_t inside = prefixParity(quotes);
-    outside &= ~(inside | quotes);
-    return (inside >> 63) != 0 ? closer : 0;
+// Quoted text found without a loop, by the running parity of each kind's quotes: within one
+// kind every quote opens or closes a literal in turn (a doubled quote closes and reopens), and
+// "[" and "]" alternate. That holds unless a quote of one kind stands inside another kind's
+// literal, or a "]" stands outside brackets; then this returns false and leaves `outside` as
+// it was. Otherwise it takes the quoted text out of `outside` and sets `close` to the closer of
+// a quote still open at the end of the block, or 0.
+template <typename Isa>
+bool takeOutByParity(const BlockMasks& m, std::uint64_t& outside, char& close) {
+    const std::uint64_t singles = m.single & outside;
+    const std::uint64_t doubles = m.dbl & outside;
+    const std::uint64_t brackets = (m.bracket | m.bracketClose) & outside;
+    const std::uint64_t inSingles = Isa::prefixParity(singles);
+    const std::uint64_t inDoubles = Isa::prefixParity(doubles);
+    const std::uint64_t inBrackets = Isa::prefixParity(brackets);
+    // Strictly inside each kind's literals, openers and closers left out.
+    const std::uint64_t withinSingles = inSingles & ~singles;
+    const std::uint64_t withinDoubles = inDoubles & ~doubles;
+    const std::uint64_t withinBrackets = inBrackets & ~brackets;
+    const std::uint64_t misplaced =
+        (m.bracket & outside & ~inBrackets) | (m.bracketClose & outside & inBrackets) |
+        ((doubles | brackets) & withinSingles) | ((singles | brackets) & withinDoubles) |
+        ((singles | doubles) & withinBrackets);
+    if (misplaced != 0) return false;
+    outside &= ~(inSingles | singles | inDoubles | doubles | inBrackets | brackets);
+    close = (inSingles >> 63) != 0    ? '\''
+            : (inDoubles >> 63) != 0  ? '"'
+            : (inBrackets >> 63) != 0 ? ']'
+                                      : 0;
+    return true;
 }
 
 // Takes the quoted text that opens in this block out of `outside`, opener and closer included.
 // Returns the closer of a quote that is still open at the end of the block, or 0.
-inline char takeOutQuoted(const BlockMasks& m, std::uint64_t& outside) {
-    const std::uint64_t singles = m.single & outside;
-    const std::uint64_t doubles = m.dbl & outside;
-    if ((m.bracket & outside) == 0) {
-        if (doubles == 0) return takeOutOneKind(singles, '\'', outside);
-        if (singles == 0) return takeOutOneKind(doubles, '"', outside);
-    }
+template <typename Isa>
+char takeOutQuoted(const BlockMasks& m, std::uint64_t& outside) {
+    if (char close = 0; takeOutByParity<Isa>(m, outside, close)) return close;
+    // A quote inside another kind's literal: one literal at a time.
     std::uint64_t openers = m.quotes() & outside;
     while (openers != 0) {
         const unsigned open = lowest(openers);
@@ -173,7 +186,7 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
             outside = from(lowest(closers) + 1);
             close = 0;
         }
-        if ((m.quotes() & outside) != 0) close = takeOutQuoted(m, outside);
+        if ((m.quotes() & outside) != 0) close = takeOutQuoted<Isa>(m, outside);
 
         if (const std::uint64_t ends = m.semicolon & outside; terminators && ends != 0) {
             if (const std::size_t stop = visitor.terminators(p, ends); stop != kContinue) {
@@ -204,7 +217,7 @@ std::size_t scanSse2(std::string_view s, std::size_t start, const Letters& lette
 // One copy of the walk compiled for AVX2, with everything it calls inlined into it, the
 // visitor's keyword matching included; only run where the CPU has AVX2.
 template <typename Letters, typename Visitor>
-[[gnu::target("avx2,bmi,bmi2,popcnt,lzcnt"), gnu::flatten]] std::size_t scanAvx2(
+[[gnu::target("avx2,bmi,bmi2,popcnt,lzcnt,pclmul"), gnu::flatten]] std::size_t scanAvx2(
     std::string_view s, std::size_t start, const Letters& letters, bool terminators,
     Visitor& visitor) {
     return scan<Avx2>(s, start, letters, terminators, visitor);

@@ -7,7 +7,8 @@ namespace {
 
 ScanPath widestOfCpu() {
 #if defined(__x86_64__) || defined(__i386__)
-    if (__builtin_cpu_supports("avx2")) return ScanPath::Avx2;
+    // The AVX2 path also multiplies without carries; every AVX2 CPU known does, but ask.
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul")) return ScanPath::Avx2;
 #endif
 #if defined(__SSE2__)
     return ScanPath::Sse2;

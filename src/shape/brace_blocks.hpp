@@ -45,7 +45,7 @@ BraceMatch matchBraces(std::string_view s, std::size_t p) {
             outside = from(lowest(closers) + 1);
             close = 0;
         }
-        if ((m.quotes() & outside) != 0) close = takeOutQuoted(m, outside);
+        if ((m.quotes() & outside) != 0) close = takeOutQuoted<Isa>(m, outside);
         const std::uint64_t opens = m.braceOpen & outside;
         const std::uint64_t closes = m.braceClose & outside;
         if (depth > kBlockSize) {
@@ -75,8 +75,8 @@ inline BraceMatch matchBracesSse2(std::string_view s, std::size_t p) {
 #endif
 
 #if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2,bmi,bmi2,popcnt,lzcnt"), gnu::flatten]] inline BraceMatch matchBracesAvx2(
-    std::string_view s, std::size_t p) {
+[[gnu::target("avx2,bmi,bmi2,popcnt,lzcnt,pclmul"), gnu::flatten]] inline BraceMatch
+matchBracesAvx2(std::string_view s, std::size_t p) {
     return matchBraces<Avx2>(s, p);
 }
 #endif
