@@ -134,14 +134,22 @@ constexpr std::array<KeywordSlot, kSlotCount> makeSlots() {
 }
 inline constexpr std::array<KeywordSlot, kSlotCount> kKeywordSlots = makeSlots();
 
+// Whether keywordCandidateAt compares the first eight letters at `p`: in UTF-8 text with eight
+// bytes left.
+template <typename CodeUnit>
+constexpr bool headChecked(std::basic_string_view<CodeUnit> s, std::size_t p) {
+    return std::is_same_v<CodeUnit, char> && p + 8 <= s.size();
+}
+
 // The one keyword row that may stand at word start `p`, or 0: the caller confirms it with
-// matchWordsAt. In UTF-8 text with eight bytes left this also compares the first word's first
-// eight letters, so that almost every row returned is the keyword.
+// matchWordsAt. Where headChecked, this also compares the first word's first eight letters, so
+// that almost every row returned is the keyword.
+
 template <typename CodeUnit>
 [[gnu::always_inline]] inline std::int32_t keywordCandidateAt(std::basic_string_view<CodeUnit> s,
                                                               std::size_t p) {
     if constexpr (std::is_same_v<CodeUnit, char>) {
-        if (p + 8 <= s.size()) {
+        if (headChecked(s, p)) {
             std::uint64_t word;
             std::memcpy(&word, s.data() + p, 8);
             word |= 0x2020202020202020u;
@@ -181,13 +189,16 @@ template <typename CodeUnit>
 }
 
 // Length of text keyword `row` at `p`, a position where a word starts, its whitespace
-// included, or 0 when it does not stand there.
+// included, or 0 when it does not stand there. `headChecked` says that the first eight letters
+// of the first word are known to stand there already, which is all of a short word.
 template <typename CodeUnit>
 [[gnu::always_inline]] inline std::size_t matchWordsAt(std::basic_string_view<CodeUnit> s,
-                                                       std::size_t p, std::int32_t row) {
+                                                       std::size_t p, std::int32_t row,
+                                                       bool headChecked = false) {
     const KeywordShape& shape = kKeywordShapes[static_cast<std::size_t>(row - 1)];
     std::size_t i = p;
-    if (!matchesWord(s, i, shape.first)) return 0;
+    const bool whole = headChecked && shape.first.letters.size() <= 8;
+    if (!whole && !matchesWord(s, i, shape.first)) return 0;
     i += shape.first.letters.size();
     if (i >= s.size() || !text::isWhitespace(s[i])) return 0;
     ++i;

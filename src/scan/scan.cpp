@@ -50,8 +50,11 @@ class Scanner {
             std::size_t word(std::size_t p) {
                 // Words start here, so only the keyword's own letters and spaces are left to
                 // compare, and at most one keyword can stand here.
-                const std::int32_t row = keywordCandidateAt(scanner.s_, p);
-                if (row != 0 && matchWordsAt(scanner.s_, p, row) != 0) scanner.at(row).add(p);
+                const View s = scanner.s_;
+                const std::int32_t row = keywordCandidateAt(s, p);
+                if (row != 0 && matchWordsAt(s, p, row, headChecked(s, p)) != 0) {
+                    scanner.at(row).add(p);
+                }
                 return kContinue;
             }
             std::size_t terminators(std::size_t base, std::uint64_t bits) {
