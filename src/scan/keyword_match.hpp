@@ -144,7 +144,6 @@ constexpr bool headChecked(std::basic_string_view<CodeUnit> s, std::size_t p) {
 // The one keyword row that may stand at word start `p`, or 0: the caller confirms it with
 // matchWordsAt. Where headChecked, this also compares the first word's first eight letters, so
 // that almost every row returned is the keyword.
-
 template <typename CodeUnit>
 [[gnu::always_inline]] inline std::int32_t keywordCandidateAt(std::basic_string_view<CodeUnit> s,
                                                               std::size_t p) {
