@@ -112,15 +112,6 @@ struct Avx2 {
     TESSARY_AVX2 static V equal(V v, int c) {
         return _mm256_cmpeq_epi8(v, splat(c));
     }
-    TESSARY_AVX2 static V inRange(V v, int first, int length) {
-        return _mm256_cmpgt_epi8(splat(-128 + length), _mm256_add_epi8(v, splat(0x80 - first)));
-    }
-    TESSARY_AVX2 static V either(V a, V b) {
-        return _mm256_or_si256(a, b);
-    }
-    TESSARY_AVX2 static V negative(V v) {
-        return _mm256_cmpgt_epi8(_mm256_setzero_si256(), v);
-    }
     TESSARY_AVX2 static std::uint64_t bits(V v) {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
     }
