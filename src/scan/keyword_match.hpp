@@ -121,6 +121,10 @@ struct KeywordSlot {
     // slot matches nothing, since its row is 0.
     std::uint64_t head = 0, headMask = 0;
     std::int32_t row = 0;
+    // A keyword of one word of at most seven letters: the eight bytes at its start hold the
+    // whole word and the whitespace after it.
+    bool short_ = false;
+    std::uint32_t length = 0;
 };
 
 constexpr std::array<KeywordSlot, kSlotCount> makeSlots() {
@@ -128,41 +132,16 @@ constexpr std::array<KeywordSlot, kSlotCount> makeSlots() {
     for (const KeywordRow& row : kKeywordTable) {
         if (row.kind == ClauseKind::Terminator) continue;
         const KeywordWord& first = kKeywordShapes[static_cast<std::size_t>(row.index - 1)].first;
-        slots[slotOf(prefixOf(row), kSlotMultiplier)] = {first.head, first.headMask, row.index};
+        // The key is its words, each followed by one space.
+        const std::size_t length = row.key.find(' ');
+        const bool oneWord = length + 1 == row.key.size();
+        slots[slotOf(prefixOf(row), kSlotMultiplier)] = {first.head, first.headMask, row.index,
+                                                         oneWord && length <= 7,
+                                                         static_cast<std::uint32_t>(length)};
     }
     return slots;
 }
 inline constexpr std::array<KeywordSlot, kSlotCount> kKeywordSlots = makeSlots();
-
-// Whether keywordCandidateAt compares the first eight letters at `p`: in UTF-8 text with eight
-// bytes left.
-template <typename CodeUnit>
-constexpr bool headChecked(std::basic_string_view<CodeUnit> s, std::size_t p) {
-    return std::is_same_v<CodeUnit, char> && p + 8 <= s.size();
-}
-
-// The one keyword row that may stand at word start `p`, or 0: the caller confirms it with
-// matchWordsAt. Where headChecked, this also compares the first word's first eight letters, so
-// that almost every row returned is the keyword.
-template <typename CodeUnit>
-[[gnu::always_inline]] inline std::int32_t keywordCandidateAt(std::basic_string_view<CodeUnit> s,
-                                                              std::size_t p) {
-    if constexpr (std::is_same_v<CodeUnit, char>) {
-        if (headChecked(s, p)) {
-            std::uint64_t word;
-            std::memcpy(&word, s.data() + p, 8);
-            word |= 0x2020202020202020u;
-            const KeywordSlot& slot = kKeywordSlots[slotOf(
-                static_cast<std::uint32_t>(word) & 0xFFFFFFu, kSlotMultiplier)];
-            return (word & slot.headMask) == slot.head ? slot.row : 0;
-        }
-    }
-    // Every keyword's first word has more than three letters.
-    if (p + 3 > s.size()) return 0;
-    const unsigned a = text::unit(s[p]), b = text::unit(s[p + 1]), c = text::unit(s[p + 2]);
-    if ((a | b | c) > 0x7F) return 0;
-    return kKeywordSlots[slotOf(foldedPrefix(a, b, c), kSlotMultiplier)].row;
-}
 
 template <typename CodeUnit>
 [[gnu::always_inline]] inline bool matchesWord(std::basic_string_view<CodeUnit> s, std::size_t i,
@@ -207,6 +186,53 @@ template <typename CodeUnit>
     i += shape.second.letters.size();
     if (i >= s.size() || !text::isWhitespace(s[i])) return 0;
     return i + 1 - p;
+}
+
+// The keyword that stands at word start `p`, or row 0. The first three letters pick the one
+// keyword that can; in UTF-8 text with eight bytes left, one load of them is compared with its
+// first eight letters, and for a short keyword of one word the whitespace after it is taken from
+// the same eight bytes, so a word that is no keyword costs one load, one fold, one
+// multiplication and one comparison.
+struct KeywordAt {
+    std::int32_t row = 0;
+    std::size_t length = 0;
+};
+
+template <typename CodeUnit>
+[[gnu::always_inline]] inline KeywordAt keywordAt(std::basic_string_view<CodeUnit> s,
+                                                  std::size_t p) {
+    std::int32_t row = 0;
+    bool headChecked = false;
+    // The eight bytes are read as one little-endian number: byte k of the text is bits 8k to
+    // 8k + 7, as the slots' heads and prefixes are built.
+    if constexpr (std::is_same_v<CodeUnit, char> && std::endian::native == std::endian::little) {
+        if (p + 8 <= s.size()) {
+            std::uint64_t raw;
+            std::memcpy(&raw, s.data() + p, 8);
+            const std::uint64_t word = raw | 0x2020202020202020u;
+            const KeywordSlot& slot = kKeywordSlots[slotOf(
+                static_cast<std::uint32_t>(word) & 0xFFFFFFu, kSlotMultiplier)];
+            if ((word & slot.headMask) != slot.head || slot.row == 0) return {};
+            if (slot.short_) {
+                const auto after = static_cast<unsigned char>(raw >> (8 * slot.length));
+                if (!text::isWhitespace(after)) return {};
+                return {slot.row, slot.length + 1};
+            }
+            row = slot.row;
+            headChecked = true;
+        }
+    }
+    if (!headChecked) {
+        // Every keyword's first word has more than three letters.
+        if (p + 3 > s.size()) return {};
+        const unsigned a = text::unit(s[p]), b = text::unit(s[p + 1]), c = text::unit(s[p + 2]);
+        if ((a | b | c) > 0x7F) return {};
+        row = kKeywordSlots[slotOf(foldedPrefix(a, b, c), kSlotMultiplier)].row;
+        if (row == 0) return {};
+    }
+    const std::size_t length = matchWordsAt(s, p, row, headChecked);
+    if (length == 0) return {};
+    return {row, length};
 }
 
 // Length of keyword `row` at `p`, its whitespace included, or 0 when it does not stand there.

@@ -50,10 +50,8 @@ class Scanner {
             std::size_t word(std::size_t p) {
                 // Words start here, so only the keyword's own letters and spaces are left to
                 // compare, and at most one keyword can stand here.
-                const View s = scanner.s_;
-                const std::int32_t row = keywordCandidateAt(s, p);
-                if (row != 0 && matchWordsAt(s, p, row, headChecked(s, p)) != 0) {
-                    scanner.at(row).add(p);
+                if (const KeywordAt k = keywordAt(scanner.s_, p); k.row != 0) {
+                    scanner.at(k.row).add(p);
                 }
                 return kContinue;
             }
