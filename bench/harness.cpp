@@ -1,13 +1,15 @@
 #include "harness.hpp"
 
 #include <sqlite3.h>
+#include <tessary/tessary.h>
 
 #include <algorithm>
 #include <cstring>
+#include <tessary/properties.hpp>
+#include <tessary/tessary.hpp>
 #include <vector>
 
 #include "reference/plain_tessary.hpp"
-#include <tessary/tessary.hpp>
 #include "support/counting_allocator.hpp"
 
 namespace tessary::bench {
@@ -18,13 +20,65 @@ using support::resetHeapPeak;
 
 namespace {
 
-// The measured op: a statement in, the statement out and, for everyday statements, the clause
-// reads a host would make.
+constexpr Property property(int number) {
+    return static_cast<Property>(number);
+}
+
 template <typename Composer>
-std::size_t assignAndRead(Composer& c, const std::string& text, bool readClauses) {
+std::size_t readAll(const Composer& c) {
+    std::size_t seen = 0;
+    for (int number = 1; number <= kPropertyCount; ++number) {
+        const Property p = property(number);
+        if (isFlagProperty(p)) {
+            seen += static_cast<std::size_t>(getFlag(c, p) & 1);
+        } else {
+            seen += getText(c, p).size();
+        }
+    }
+    return seen;
+}
+
+// The C++ side of an op: a statement in, then the reads the op names.
+template <typename Composer>
+std::size_t assignAndRead(Composer& c, const std::string& text, Op op) {
     c.SQLInputString(text);
-    std::size_t seen = c.SQLOutputString().size();
-    if (readClauses) seen += c.SQLSelect().size() + c.SQLWhere().size();
+    if (op == Op::Output) return c.SQLOutputString().size();
+    if (op == Op::SomeClauses) {
+        return c.SQLOutputString().size() + c.SQLSelect().size() + c.SQLWhere().size();
+    }
+    return readAll(c);
+}
+
+std::size_t readAllThroughC(tessary_composer* c, const std::string& text, bool byName) {
+    std::size_t seen = 0;
+    const char* read = nullptr;
+    std::size_t length = 0;
+    std::int16_t flag = 0;
+    if (byName) {
+        tessary_set_text(c, "SQLInputString", text.data(), text.size());
+        // The names are string literals, so each is NUL-terminated as the C interface needs.
+        for (int number = 1; number <= kPropertyCount; ++number) {
+            const char* name = kPropertyNames[static_cast<std::size_t>(number - 1)].data();
+            if (isFlagProperty(property(number))) {
+                tessary_get_flag(c, name, &flag);
+                seen += static_cast<std::size_t>(flag & 1);
+            } else {
+                tessary_get_text(c, name, &read, &length);
+                seen += length;
+            }
+        }
+    } else {
+        tessary_set_text_by_number(c, 1, text.data(), text.size());
+        for (int number = 1; number <= kPropertyCount; ++number) {
+            if (isFlagProperty(property(number))) {
+                tessary_get_flag_by_number(c, number, &flag);
+                seen += static_cast<std::size_t>(flag & 1);
+            } else {
+                tessary_get_text_by_number(c, number, &read, &length);
+                seen += length;
+            }
+        }
+    }
     return seen;
 }
 
@@ -33,20 +87,25 @@ bool sameReading(const std::string& text) {
     reference::PlainTessary plain;
     ours.SQLInputString(text);
     plain.SQLInputString(text);
-    return ours.SQLOutputString() == plain.SQLOutputString() &&
-           ours.SQLInputString() == plain.SQLInputString() &&
-           ours.SQLSelect() == plain.SQLSelect() && ours.SQLFrom() == plain.SQLFrom() &&
-           ours.SQLWhere() == plain.SQLWhere() && ours.SQLUnion() == plain.SQLUnion() &&
-           ours.SQLGroupBy() == plain.SQLGroupBy();
+    for (int number = 1; number <= kPropertyCount; ++number) {
+        const Property p = property(number);
+        const bool same = isFlagProperty(p) ? getFlag(ours, p) == getFlag(plain, p)
+                                            : getText(ours, p) == getText(plain, p);
+        if (!same) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 Row measure(const Workload& workload, const Timing& timing) {
     const std::vector<std::string>& texts = workload.texts;
-    const bool readClauses = workload.kind == WorkloadKind::Typical;
+    const Op op = workload.op;
+    const bool throughC = op == Op::CByName || op == Op::CByNumber;
+    const bool freshOnly = op == Op::FreshAllProperties;
+    const Op cxxOp = throughC || freshOnly ? Op::AllProperties : op;
     const double count = static_cast<double>(texts.size());
-    Row row{workload.name, workload.kind, workload.bytesPerText()};
+    Row row{workload.name, workload.kind, op, workload.bytesPerText()};
 
     for (const std::string& t : texts) {
         row.agree = row.agree && sameReading(t);
@@ -54,21 +113,25 @@ Row measure(const Workload& workload, const Timing& timing) {
 
     clsTessary reused;
     reference::PlainTessary plain;
+    tessary_composer* handle = tessary_create();
     std::size_t longest = 0;
     for (const std::string& t : texts) longest = std::max(longest, t.size());
-    std::vector<char> copy(longest);
+    std::vector<char> copy(longest), copy2(longest), copy3(longest);
 
-    auto oursPass = [&] {
-        for (const std::string& t : texts) keep(assignAndRead(reused, t, readClauses));
+    auto reusedPass = [&] {
+        for (const std::string& t : texts) keep(assignAndRead(reused, t, cxxOp));
     };
     auto freshPass = [&] {
         for (const std::string& t : texts) {
             clsTessary fresh;
-            keep(assignAndRead(fresh, t, readClauses));
+            keep(assignAndRead(fresh, t, cxxOp));
         }
     };
+    auto cPass = [&] {
+        for (const std::string& t : texts) keep(readAllThroughC(handle, t, op == Op::CByName));
+    };
     auto referencePass = [&] {
-        for (const std::string& t : texts) keep(assignAndRead(plain, t, readClauses));
+        for (const std::string& t : texts) keep(assignAndRead(plain, t, cxxOp));
     };
     auto memcpyPass = [&] {
         for (const std::string& t : texts) {
@@ -76,40 +139,66 @@ Row measure(const Workload& workload, const Timing& timing) {
             keep(copy.data());
         }
     };
+    auto memcpy3Pass = [&] {
+        for (const std::string& t : texts) {
+            std::memcpy(copy.data(), t.data(), t.size());
+            std::memcpy(copy2.data(), copy.data(), t.size());
+            std::memcpy(copy3.data(), copy2.data(), t.size());
+            keep(copy3.data());
+        }
+    };
     auto sqlitePass = [&] {
         for (const std::string& t : texts) keep(sqlite3_complete(t.c_str()));
     };
 
-    Contender ours, fresh, reference, copying, sqlite;
+    Contender ours, fresh, cxx, reference, copying, copying3, sqlite;
     for (int s = 0; s < timing.samples; ++s) {
         copying.sample(timing, memcpyPass);
-        ours.sample(timing, oursPass);
-        fresh.sample(timing, freshPass);
+        copying3.sample(timing, memcpy3Pass);
+        if (throughC) {
+            ours.sample(timing, cPass);
+        } else if (freshOnly) {
+            ours.sample(timing, freshPass);
+        } else {
+            ours.sample(timing, reusedPass);
+        }
+        if (throughC || freshOnly) {
+            cxx.sample(timing, reusedPass);
+        } else {
+            fresh.sample(timing, freshPass);
+        }
         reference.sample(timing, referencePass);
         sqlite.sample(timing, sqlitePass);
     }
     row.ours = ours.seconds() / count;
-    row.oursFresh = fresh.seconds() / count;
+    row.oursFresh = (freshOnly ? ours : fresh).seconds() / count;
+    row.cxxReused = cxx.seconds() / count;
     row.reference = reference.seconds() / count;
     row.memcpy = copying.seconds() / count;
+    row.memcpy3 = copying3.seconds() / count;
     row.sqlite = sqlite.seconds() / count;
 
-    // The reused composer has seen every text many times by now: it is warm.
+    // The reused composer and handle have seen every text many times by now: they are warm.
     const auto beforeReused = heapCounters().allocations;
-    oursPass();
+    if (throughC) {
+        cPass();
+    } else {
+        reusedPass();
+    }
     row.allocationsReused = static_cast<double>(heapCounters().allocations - beforeReused) / count;
+    tessary_destroy(handle);
 
     const auto beforeFresh = heapCounters().allocations;
     freshPass();
     row.allocationsFresh = static_cast<double>(heapCounters().allocations - beforeFresh) / count;
 
     for (const std::string& t : texts) {
+        // The composer's own fixed storage is not the statement's: it is counted from after
+        // the construction, which the allocation columns measure.
+        clsTessary c;
         resetHeapPeak();
         const HeapCounters base = heapCounters();
-        {
-            clsTessary c;
-            keep(assignAndRead(c, t, readClauses));
-        }
+        keep(assignAndRead(c, t, cxxOp));
         const double grown = static_cast<double>(heapCounters().peakBytes - base.liveBytes);
         row.peakPerByte = std::max(row.peakPerByte, grown / static_cast<double>(t.size()));
     }

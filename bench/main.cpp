@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "findings_cost.hpp"
 #include "harness.hpp"
 #include "report.hpp"
+#include "scan/scan_path.hpp"
 #include "workloads.hpp"
 
 int main(int argc, char** argv) {
@@ -39,15 +41,32 @@ int main(int argc, char** argv) {
 
     std::vector<Workload> workloads;
     workloads.push_back(typicalCorpus(7));
+    const Workload everyday = everydayCorpus(5);
+    workloads.push_back(everyday);
+    for (const auto& [name, op] : {std::pair{"everyday, C by name", Op::CByName},
+                                   std::pair{"everyday, C by number", Op::CByNumber},
+                                   std::pair{"everyday, fresh composer", Op::FreshAllProperties}}) {
+        Workload w = everyday;
+        w.name = name;
+        w.op = op;
+        workloads.push_back(std::move(w));
+    }
     for (const std::size_t size : {64 * kKiB, kMiB, 16 * kMiB}) {
         workloads.push_back(longStatement(size, 11));
     }
     // A statement far beyond every cache shows whether the time keeps growing linearly.
     if (!quick) workloads.push_back(longStatement(100 * kMiB, 11));
+    for (const std::size_t size : {kMiB, 16 * kMiB}) {
+        workloads.push_back(realisticStatement(size, 13));
+    }
+    if (!quick) workloads.push_back(realisticStatement(100 * kMiB, 13));
     for (Workload& w : adversarialTexts(kMiB)) workloads.push_back(std::move(w));
 
-    std::printf("tessary benchmark: %d sample(s) of >= %.0f ms per contender, median kept\n\n",
-                timing.samples, timing.minSampleSeconds * 1e3);
+    const std::string_view path = tessary::scanPathName(tessary::scanPath());
+    std::printf(
+        "tessary benchmark: %d sample(s) of >= %.0f ms per contender, median kept; scan path %.*s "
+        "(TESSARY_SCAN_PATH=sse2|avx2|plain forces one)\n\n",
+        timing.samples, timing.minSampleSeconds * 1e3, static_cast<int>(path.size()), path.data());
     std::vector<Row> rows;
     bool agree = true;
     for (const Workload& w : workloads) {

@@ -106,6 +106,83 @@ class Pieces {
         }
     }
 
+    // Everyday statements: longer than the typical ones, with joins and more conditions.
+    std::string qualified() {
+        static constexpr std::array<std::string_view, 16> kNames{
+            "o.OrderDate",   "p.ProductName",  "s.Status",      "o.OrderID",
+            "c.CompanyName", "od.UnitPrice",   "od.Quantity",   "p.UnitsInStock",
+            "e.LastName",    "o.ShipCity",     "[Order Total]", "s.ShipperID",
+            "c.Country",     "p.Discontinued", "o.Freight",     "Upper(c.City)"};
+        return std::string(pick(kNames));
+    }
+
+    std::string everydayCondition() {
+        static constexpr std::array<std::string_view, 8> kOps{
+            " = ", " <> ", " > ", " <= ", " LIKE ", " >= ", " IN ", " BETWEEN "};
+        const std::string_view op = pick(kOps);
+        std::string out = qualified() + std::string(op);
+        if (op == " IN ") return out + "(" + literal() + ", " + literal() + ")";
+        if (op == " BETWEEN ") return out + std::to_string(below(100)) + " AND " + literal();
+        return out + (chance(60) ? literal() : qualified());
+    }
+
+    std::string everydayConditions(std::size_t n) {
+        std::string out = everydayCondition();
+        for (std::size_t i = 1; i < n; ++i) {
+            out += (chance(60) ? " AND " : " OR ") + everydayCondition();
+        }
+        return out;
+    }
+
+    std::string qualifiedList(std::size_t n) {
+        std::string out = qualified();
+        for (std::size_t i = 1; i < n; ++i) out += ", " + qualified();
+        return out;
+    }
+
+    std::string joins() {
+        std::string out = "Orders AS o INNER JOIN Customers AS c ON o.CustomerID = c.CustomerID";
+        if (chance(60)) out += gap() + "LEFT JOIN [Order Details] AS od ON od.OrderID = o.OrderID";
+        if (chance(40)) out += " INNER JOIN Products AS p ON p.ProductID = od.ProductID";
+        return out;
+    }
+
+    std::string everydaySelect() {
+        std::string out = (chance(15) ? "SELECT DISTINCT " : "SELECT ") +
+                          qualifiedList(2 + below(5)) + gap() + "FROM " + joins();
+        if (chance(85)) out += gap() + "WHERE " + everydayConditions(1 + below(4));
+        if (chance(30)) out += gap() + "GROUP BY " + qualifiedList(1 + below(3));
+        if (chance(12)) out += gap() + "HAVING Sum(od.Quantity) > " + std::to_string(below(100));
+        if (chance(50)) out += gap() + "ORDER BY " + qualifiedList(1 + below(2));
+        return out;
+    }
+
+    std::string everydayStatement() {
+        switch (below(10)) {
+            case 0:
+                return "UPDATE Orders AS o SET o.Freight = o.Freight * 1.1, o.ShipCity = " +
+                       literal() + gap() + "WHERE " + everydayConditions(1 + below(4)) + ";";
+            case 1:
+                return "INSERT INTO [Order Archive] (OrderID, OrderDate, Status)" + gap() +
+                       everydaySelect() + ";";
+            case 2:
+                return "DELETE * FROM Orders WHERE " + everydayConditions(2 + below(3)) + ";";
+            case 3:
+                return "TRANSFORM Sum(od.Quantity) AS Total" + gap() + "SELECT p.ProductName" +
+                       gap() + "FROM " + joins() + gap() + "WHERE " + everydayConditions(1) +
+                       gap() + "GROUP BY p.ProductName" + gap() +
+                       "PIVOT Format(o.OrderDate, 'yyyy');";
+            case 4:
+                return "PARAMETERS [Start Date] DateTime, [Ship Country] Text (255);" + gap() +
+                       "SELECT " + qualifiedList(3) + " FROM " + joins() +
+                       " WHERE o.OrderDate >= [Start Date] AND c.Country = [Ship Country];";
+            case 5:
+                return everydaySelect() + gap() + "UNION " + everydaySelect() + ";";
+            default:
+                return everydaySelect() + (chance(60) ? ";" : "");
+        }
+    }
+
   private:
     std::mt19937 rng_;
 };
@@ -146,6 +223,51 @@ std::string repeated(std::string_view unit, std::size_t size) {
     return out;
 }
 
+// One condition of a long WHERE: names that start with keyword initials (o.OrderDate,
+// p.ProductName, s.Status, Upper, Sum), mixed case, function calls, short quoted strings.
+std::string realisticCondition(Pieces& pieces) {
+    static constexpr std::array<std::string_view, 12> kConditions{
+        "o.OrderDate >= #2024-01-01#",
+        "p.ProductName LIKE 'Chai%'",
+        "s.Status = 'Shipped'",
+        "Upper(c.CompanyName) = 'FRANKENVERSAND'",
+        "o.Freight > 12.5",
+        "od.UnitPrice * od.Quantity >= 100",
+        "p.UnitsInStock < p.ReorderLevel",
+        "Format(o.ShippedDate, 'yyyy-mm') = '2024-03'",
+        "s.ShipperName <> \"Speedy Express\"",
+        "[Order Details].Discount = 0.05",
+        "Nz(o.ShipRegion, '') = 'WA'",
+        "e.LastName In ('Davolio', 'Fuller')"};
+    std::string out(pieces.pick(kConditions));
+    if (pieces.chance(30)) {
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z' && pieces.chance(50)) c = static_cast<char>(c + 32);
+        }
+    }
+    return out;
+}
+
+std::string realisticText(std::size_t size, Pieces& pieces) {
+    std::string out =
+        "SELECT o.OrderID, o.OrderDate, p.ProductName, s.Status, Sum(od.Quantity) AS Units\r\n"
+        "FROM ((Orders AS o INNER JOIN [Order Details] AS od ON od.OrderID = o.OrderID)\r\n"
+        "  INNER JOIN Products AS p ON p.ProductID = od.ProductID)\r\n"
+        "  INNER JOIN Shippers AS s ON s.ShipperID = o.ShipVia\r\nWHERE ";
+    out += realisticCondition(pieces);
+    while (out.size() < size) {
+        out += pieces.chance(15) ? "\r\n   OR " : pieces.chance(50) ? " OR " : " or ";
+        if (pieces.chance(20)) {
+            out += "(" + realisticCondition(pieces) + " AND " + realisticCondition(pieces) + ")";
+        } else {
+            out += realisticCondition(pieces);
+        }
+    }
+    return out +
+           "\r\nGROUP BY o.OrderID, o.OrderDate, p.ProductName, s.Status\r\n"
+           "ORDER BY o.OrderDate DESC, p.ProductName;";
+}
+
 }  // namespace
 
 std::size_t Workload::bytes() const {
@@ -156,7 +278,7 @@ std::size_t Workload::bytes() const {
 
 Workload typicalCorpus(unsigned seed) {
     Pieces pieces(seed);
-    Workload w{"typical corpus", WorkloadKind::Typical, {}};
+    Workload w{"typical corpus", WorkloadKind::Typical, {}, Op::SomeClauses};
     while (w.texts.size() < 100) {
         std::string s = pieces.statement();
         if (s.size() >= 60 && s.size() <= 400) w.texts.push_back(std::move(s));
@@ -169,6 +291,23 @@ Workload longStatement(std::size_t size, unsigned seed) {
     const std::string name =
         size >= kMiB ? std::to_string(size / kMiB) + " MiB" : std::to_string(size / kKiB) + " KiB";
     return {"long " + name, WorkloadKind::Long, {longText(size, pieces)}};
+}
+
+Workload everydayCorpus(unsigned seed) {
+    Pieces pieces(seed);
+    Workload w{"everyday, all 19 read", WorkloadKind::Typical, {}, Op::AllProperties};
+    while (w.texts.size() < 200) {
+        std::string s = pieces.everydayStatement();
+        if (s.size() >= 60 && s.size() <= 500) w.texts.push_back(std::move(s));
+    }
+    return w;
+}
+
+Workload realisticStatement(std::size_t size, unsigned seed) {
+    Pieces pieces(seed);
+    return {"realistic " + std::to_string(size / kMiB) + " MiB",
+            WorkloadKind::Realistic,
+            {realisticText(size, pieces)}};
 }
 
 std::vector<Workload> adversarialTexts(std::size_t size) {
@@ -195,6 +334,18 @@ std::vector<Workload> adversarialTexts(std::size_t size) {
         text("many quotes", "SELECT " +
                                 repeated("'a', \"b\", [c], 'it''s', [FROM], 'WHERE ', ", size) +
                                 "d FROM t;"),
+        text("shallow braces in SHAPE",
+             "SHAPE {SELECT " + repeated("{fn UCase(o.Name)}, {d '2024-01-31'}, x{y}z, ", size) +
+                 "o.ID FROM Orders AS o} APPEND ({SELECT * FROM Items} RELATE ID TO OrderID)"),
+        text("quotes inside SHAPE",
+             "SHAPE {SELECT " + repeated("'a{', \"}b\", [c}], 'it''s', o.Name, ", size) +
+                 "o.ID FROM Orders AS o} APPEND ({SELECT * FROM Items} RELATE ID TO OrderID)"),
+        text("near-miss words",
+             "SELECT " +
+                 repeated("WHEREVER SELECTION FROMAGE, Updated, Ordering, Groups, Havings, "
+                          "Unionist, Pivoting, Deleted, Inserting, Plainly, Preferences, ",
+                          size) +
+                 "x FROM t WHERE a = 1;"),
     };
 }
 

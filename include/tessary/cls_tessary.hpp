@@ -42,7 +42,10 @@ class BasicTessary {
     // Statement out: the composed text in its final form, always ending in ";".
     TESSARY_API const String& SQLOutputString() const;
     // Replaces the composed text until the next clause or input assignment recomposes it.
-    void SQLOutputString(View text) { composed_.assign(text); }
+    void SQLOutputString(View text) {
+        composed_.assign(text);
+        outputComposed_ = false;
+    }
 
     // The clause list, read-only: position n holds keyword row n.
     const BasicSQLParams<CodeUnit>& ClauseList() const { return clauseList_; }
@@ -102,6 +105,9 @@ class BasicTessary {
     // Reusable buffers of the two computed getters, so that repeated reads do not allocate.
     mutable String selectView_;
     mutable String output_;
+    // A wrapped statement is composed straight into output_, in its output form, so that it
+    // is not held twice; composed_ is then unused until SQLOutputString is assigned.
+    bool outputComposed_ = false;
 };
 
 using clsTessary = BasicTessary<char>;

@@ -69,7 +69,12 @@ void BasicTessary<CodeUnit>::ReadBackClauses() {
 
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::ComposeStatement() {
-    composeStatement(clauseList_, composed_);
+    outputComposed_ = shapeWrapped_ != kFalse;
+    if (outputComposed_) {
+        composeShaped(clauseList_, View(shapeTail_), output_);
+    } else {
+        composeStatement(clauseList_, composed_);
+    }
 }
 
 // SQLSelect reads its text with every upper-case "DISTINCT " hidden; every other text clause
@@ -95,6 +100,7 @@ const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::readText(
 
 template <typename CodeUnit>
 const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLOutputString() const {
+    if (outputComposed_) return output_;
     if (shapeWrapped_ == kFalse && isOwnOutputForm(View(composed_))) return composed_;
     outputForm(View(composed_), shapeWrapped_ != kFalse, View(shapeTail_), output_);
     return output_;

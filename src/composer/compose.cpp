@@ -1,6 +1,7 @@
 #include "composer/compose.hpp"
 
 #include <algorithm>
+#include <span>
 #include <tessary/keyword_table.hpp>
 
 #include "composer/code_units.hpp"
@@ -14,43 +15,81 @@ void appendAscii(std::basic_string<CodeUnit>& out, std::string_view ascii) {
     for (const char c : ascii) out.push_back(static_cast<CodeUnit>(c));
 }
 
+// The size of the composed statement and how to write it: each clause written is its keyword,
+// its text for a text clause, and one space; the declarations of a PARAMETERS clause end with
+// ";" when a clause follows them.
+template <typename CodeUnit>
+struct Composition {
+    static constexpr std::int32_t kParameters = rowIndex(ClauseRow::Parameters);
+
+    std::span<const BasicSQLParam<CodeUnit>> entries;
+    std::size_t size = 0;
+    std::int32_t lastWritten = 0;
+    bool separated = false;
+
+    explicit Composition(const BasicSQLParams<CodeUnit>& clauses) : entries(clauses.NewEnum()) {
+        for (std::int32_t p = 1; p < kTerminatorIndex; ++p) {
+            const auto& entry = entryAt(p);
+            if (entry.Value().empty()) continue;
+            lastWritten = p;
+            size += entry.Key().size() + 1;
+            if (keywordRow(p).kind == ClauseKind::Text) size += entry.Value().size();
+        }
+        separated = lastWritten > kParameters && !entryAt(kParameters).Value().empty();
+        if (separated) ++size;
+    }
+
+    const BasicSQLParam<CodeUnit>& entryAt(std::int32_t position) const {
+        return entries[static_cast<std::size_t>(position - 1)];
+    }
+
+    // Writes the `size` units at `at`, the final space included; returns the end.
+    CodeUnit* write(CodeUnit* at) const {
+        const auto put = [&at](const std::basic_string<CodeUnit>& text) {
+            at = std::copy(text.begin(), text.end(), at);
+        };
+        for (std::int32_t p = 1; p <= lastWritten; ++p) {
+            const auto& entry = entryAt(p);
+            if (entry.Value().empty()) continue;
+            put(entry.Key());
+            if (keywordRow(p).kind == ClauseKind::Text) put(entry.Value());
+            if (p == kParameters && separated) *at++ = CodeUnit(';');
+            *at++ = CodeUnit(' ');
+        }
+        return at;
+    }
+};
+
 }  // namespace
 
 template <typename CodeUnit>
 void composeStatement(const BasicSQLParams<CodeUnit>& clauses, std::basic_string<CodeUnit>& out) {
-    const auto entries = clauses.NewEnum();
-    const auto entryAt = [&entries](std::int32_t p) -> const auto& {
-        return entries[static_cast<std::size_t>(p - 1)];
-    };
-    std::size_t size = 0;
-    std::int32_t lastWritten = 0;
-    for (std::int32_t p = 1; p < kTerminatorIndex; ++p) {
-        const auto& entry = entryAt(p);
-        if (entry.Value().empty()) continue;
-        lastWritten = p;
-        size += entry.Key().size() + 1;
-        if (keywordRow(p).kind == ClauseKind::Text) size += entry.Value().size();
-    }
-    // The declarations of a PARAMETERS clause end with ";" when a clause follows them.
-    constexpr std::int32_t parameters = rowIndex(ClauseRow::Parameters);
-    const bool separated = lastWritten > parameters && !entryAt(parameters).Value().empty();
-    if (separated) ++size;
+    // Sized once and filled in place: this runs after every assignment. The final space becomes
+    // the terminator.
+    const Composition<CodeUnit> composition(clauses);
+    out.resize(composition.size);
+    composition.write(out.data());
+    if (!out.empty()) out.back() = CodeUnit(';');
+}
 
-    // Sized once and filled in place: this runs after every assignment.
-    out.resize(size);
-    CodeUnit* at = out.data();
-    const auto put = [&at](const std::basic_string<CodeUnit>& text) {
-        at = std::copy(text.begin(), text.end(), at);
-    };
-    for (std::int32_t p = 1; p <= lastWritten; ++p) {
-        const auto& entry = entryAt(p);
-        if (entry.Value().empty()) continue;
-        put(entry.Key());
-        if (keywordRow(p).kind == ClauseKind::Text) put(entry.Value());
-        if (p == parameters && separated) *at++ = CodeUnit(';');
-        *at++ = CodeUnit(' ');
+template <typename CodeUnit>
+void composeShaped(const BasicSQLParams<CodeUnit>& clauses,
+                   std::basic_string_view<CodeUnit> shapeTail, std::basic_string<CodeUnit>& out) {
+    // outputForm of the wrapped composed text, written in one go: the composed text's final
+    // space, which would become its terminator, becomes the closing brace instead.
+    constexpr std::string_view kOpen = "SHAPE {";
+    const Composition<CodeUnit> composition(clauses);
+    const std::size_t inner = composition.size == 0 ? 0 : composition.size - 1;
+    out.resize(kOpen.size() + inner + 1 + shapeTail.size() + 1);
+    CodeUnit* at = std::copy(kOpen.begin(), kOpen.end(), out.data());
+    at = composition.write(at);
+    if (composition.size != 0) --at;
+    *at++ = CodeUnit('}');
+    std::copy(shapeTail.begin(), shapeTail.end(), at);
+    out.back() = CodeUnit(';');
+    if (text::endsWithTerminator(std::basic_string_view<CodeUnit>(out.data(), out.size() - 1))) {
+        out.pop_back();
     }
-    if (!out.empty() && out.back() != CodeUnit(';')) out.back() = CodeUnit(';');
 }
 
 template <typename CodeUnit>
@@ -75,6 +114,8 @@ void outputForm(std::basic_string_view<CodeUnit> composed, bool wrapped,
 
 #define TESSARY_INSTANTIATE(Unit)                                                                \
     template void composeStatement<Unit>(const BasicSQLParams<Unit>&, std::basic_string<Unit>&); \
+    template void composeShaped<Unit>(const BasicSQLParams<Unit>&, std::basic_string_view<Unit>, \
+                                      std::basic_string<Unit>&);                                 \
     template void outputForm<Unit>(std::basic_string_view<Unit>, bool,                           \
                                    std::basic_string_view<Unit>, std::basic_string<Unit>&);
 TESSARY_FOR_EACH_CODE_UNIT(TESSARY_INSTANTIATE)

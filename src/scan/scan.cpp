@@ -5,38 +5,35 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scan/candidates.hpp"
 #include "composer/code_units.hpp"
-#include "scan/keyword_match.hpp"
 #include "composer/text.hpp"
+#include "scan/candidates.hpp"
+#include "scan/keyword_match.hpp"
 
 namespace tessary {
 namespace {
 
-// Where one keyword occurs: its first few starts, its last one and how often it occurs. The
-// walk asks each keyword once for its first start at or after some position; in most
-// statements the answer is among the first few and no second pass over the text is needed.
+// Where one keyword occurs: its first few starts and its last one. The walk asks each keyword
+// once for its first start at or after some position; in most statements the answer is among
+// the first few and no second pass over the text is needed.
 struct Occurrences {
-    static constexpr int kKept = 4;
-    std::size_t count = 0;
+    static constexpr std::size_t kKept = 4;
+    // How many starts were seen, counted up to kKept; `last` is valid once it is not 0.
+    std::size_t kept = 0;
     std::size_t last;
     std::array<std::size_t, kKept> first;
 
     void add(std::size_t p) {
-        if (count < kKept) first[count] = p;
+        if (kept < kKept) first[kept++] = p;
         last = p;
-        ++count;
     }
 
     // The occurrences at base + each set bit.
     void addAll(std::size_t base, std::uint64_t bits) {
-        for (; bits != 0 && count < kKept; bits &= bits - 1) {
+        for (; bits != 0 && kept < kKept; bits &= bits - 1) {
             add(base + static_cast<std::size_t>(std::countr_zero(bits)));
         }
-        if (bits != 0) {
-            last = base + static_cast<std::size_t>(63 - std::countl_zero(bits));
-            count += static_cast<std::size_t>(std::popcount(bits));
-        }
+        if (bits != 0) last = base + static_cast<std::size_t>(63 - std::countl_zero(bits));
     }
 };
 
@@ -51,18 +48,10 @@ class Scanner {
         struct Record {
             Scanner& scanner;
             std::size_t word(std::size_t p) {
-                const View s = scanner.s_;
                 // Words start here, so only the keyword's own letters and spaces are left to
-                // compare. Where one initial starts several keywords, the prefix set decides
-                // first whether any can stand here; at most one does.
-                const std::uint32_t rows = kRowsByInitial[text::upper(s[p]) - 'A'];
-                if (!std::has_single_bit(rows) && !mayStartKeyword(s, p)) return kContinue;
-                for (std::uint32_t rest = rows; rest != 0; rest &= rest - 1) {
-                    const auto row = static_cast<std::int32_t>(std::countr_zero(rest));
-                    if (matchWordsAt(s, p, row) != 0) {
-                        scanner.at(row).add(p);
-                        break;
-                    }
+                // compare, and at most one keyword can stand here.
+                if (const KeywordAt k = keywordAt(scanner.s_, p); k.row != 0) {
+                    scanner.at(k.row).add(p);
                 }
                 return kContinue;
             }
@@ -71,25 +60,34 @@ class Scanner {
                 return kContinue;
             }
         } record{*this};
-        forEachCandidate(s_, 0, LetterSet<kAllInitials>{}, true, record);
+        forEachCandidate(s_, 0, KeywordLetters{}, true, record);
+        for (std::int32_t row = 1; row <= kTerminatorIndex; ++row) {
+            present_ |= static_cast<std::uint32_t>(at(row).kept != 0) << row;
+        }
     }
 
-    bool occursFrom(std::int32_t row, std::size_t from) const {
-        return at(row).count != 0 && at(row).last >= from;
+    // The first row after `after` whose keyword occurs at or after `from`, or a row past the
+    // terminator's when none does.
+    std::int32_t nextOccurring(std::int32_t after, std::size_t from) const {
+        std::uint32_t rows = present_ & (~std::uint32_t{0} << (after + 1));
+        for (; rows != 0; rows &= rows - 1) {
+            const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
+            if (at(row).last >= from) return row;
+        }
+        return kTerminatorIndex + 1;
     }
 
-    // First start of keyword `row` at or after `from`, which `occursFrom` has confirmed.
+    // First start of keyword `row` at or after `from`, which `nextOccurring` has confirmed.
     // `start`, at or before `from`, lies outside quoted text.
     std::size_t find(std::size_t start, std::size_t from, std::int32_t row) const {
         const Occurrences& o = at(row);
-        if (o.count == 0) return n_;
-        const std::size_t kept = std::min<std::size_t>(o.count, Occurrences::kKept);
-        for (std::size_t j = 0; j < kept; ++j) {
+        if (o.kept == 0) return n_;
+        for (std::size_t j = 0; j < o.kept; ++j) {
             if (o.first[j] >= from) return o.first[j];
         }
         // Past the kept starts: a keyword start lies outside quotes, and so does the position
         // after its first letter.
-        start = std::max(start, o.first[kept - 1] + 1);
+        start = std::max(start, o.first[o.kept - 1] + 1);
         struct Search {
             View s;
             std::size_t from;
@@ -105,8 +103,7 @@ class Scanner {
             }
         } search{s_, from, row};
         const bool terminator = row == kTerminatorIndex;
-        return forEachCandidate(s_, start, OneLetter{terminator ? 0 : initialOf(row)}, terminator,
-                                search);
+        return forEachCandidate(s_, start, lettersOf(row), terminator, search);
     }
 
     std::size_t matchLength(std::size_t p, std::int32_t row) const {
@@ -122,6 +119,8 @@ class Scanner {
     View s_;
     std::size_t n_;
     std::array<Occurrences, kClauseCount> occurrences_;
+    // The rows whose keyword occurs at all, as bits 1-18.
+    std::uint32_t present_ = 0;
 };
 
 // Spaces trimmed, then one final ";" dropped.
@@ -139,26 +138,24 @@ ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> s) {
     ClauseSplit<CodeUnit> split;
     const Scanner<CodeUnit> scanner(s);
 
-    std::int32_t i = 1;
-    while (i < kTerminatorIndex && !scanner.occursFrom(i, 0)) ++i;
-    if (i == kTerminatorIndex) return split;
+    std::int32_t i = scanner.nextOccurring(0, 0);
+    if (i >= kTerminatorIndex) return split;
     std::size_t pos = scanner.find(0, 0, i);
 
     for (;;) {
         const std::size_t a = pos + scanner.matchLength(pos, i);
         const bool flag = keywordRow(i).kind == ClauseKind::Flag;
-        split.found[static_cast<std::size_t>(i - 1)] = true;
+        split.setFound(i);
         // A text clause holds at least one character; a flag holds none, so the next keyword
         // may follow it directly.
         const std::size_t from = flag ? a : a + 1;
-        std::int32_t k = i + 1;
-        while (k <= kTerminatorIndex && !scanner.occursFrom(k, from)) ++k;
+        const std::int32_t k = scanner.nextOccurring(i, from);
         if (k > kTerminatorIndex) {
-            if (!flag) split.text[static_cast<std::size_t>(i - 1)] = clauseText(s.substr(a));
+            if (!flag) split.setText(i, clauseText(s.substr(a)));
             return split;
         }
         const std::size_t pos2 = scanner.find(a, from, k);
-        if (!flag) split.text[static_cast<std::size_t>(i - 1)] = clauseText(s.substr(a, pos2 - a));
+        if (!flag) split.setText(i, clauseText(s.substr(a, pos2 - a)));
         if (k == kTerminatorIndex) return split;
         i = k;
         pos = pos2;

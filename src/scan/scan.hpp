@@ -1,21 +1,41 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
-
 #include <tessary/keyword_table.hpp>
 
 namespace tessary {
 
-// What one scan of a statement finds: for each keyword row (1-17) the clause text, a view into
-// the scanned text, and whether the keyword was found at all (all a flag needs).
+// What one scan of a statement finds, by keyword row: whether each keyword was found at all,
+// which is all a flag row needs, and the clause text of each text row found, a view into the
+// scanned text. Texts are stored for found rows only, so that a split is not cleared first.
 template <typename CodeUnit>
 struct ClauseSplit {
-    std::array<std::basic_string_view<CodeUnit>, kClauseCount> text{};
-    std::array<bool, kClauseCount> found{};
+    using View = std::basic_string_view<CodeUnit>;
 
-    std::basic_string_view<CodeUnit> textOf(std::int32_t row) const { return text[row - 1]; }
-    bool foundOf(std::int32_t row) const { return found[row - 1]; }
+    // Rows found, as bits 1-17.
+    std::uint32_t found = 0;
+
+    View textOf(std::int32_t row) const {
+        if (!foundOf(row)) return {};
+        const Piece& piece = text[static_cast<std::size_t>(row - 1)];
+        return {piece.data, piece.size};
+    }
+    bool foundOf(std::int32_t row) const { return (found >> row & 1u) != 0; }
+
+    void setFound(std::int32_t row) { found |= 1u << row; }
+    void setText(std::int32_t row, View v) {
+        text[static_cast<std::size_t>(row - 1)] = {v.data(), v.size()};
+    }
+
+  private:
+    struct Piece {
+        const CodeUnit* data;
+        std::size_t size;
+    };
+    std::array<Piece, kClauseCount> text;
 };
 
 // Splits `statement` into clauses by the keyword table, in table order. Allocates nothing.

@@ -1,43 +1,61 @@
 #include "shape/shape.hpp"
 
-#include <bit>
 #include <stdexcept>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "composer/code_units.hpp"
 #include "composer/text.hpp"
+#include "scan/scan_path.hpp"
+#include "shape/brace_blocks.hpp"
 
 namespace tessary {
 namespace {
 
-// Skips whole blocks of sixteen bytes outside quotes in which the depth of nested braces cannot
-// come back to zero, counting the braces they hold; returns where the byte-wise walk goes on.
+using blocks::BraceMatch;
+
+// The plain matching, one code unit at a time. Braces inside quoted text do not count; quotes
+// do not nest.
 template <typename CodeUnit>
-std::size_t skipBraceBlocks(std::basic_string_view<CodeUnit> s, std::size_t i, std::size_t& depth) {
-#if defined(__SSE2__)
-    if constexpr (std::is_same_v<CodeUnit, char>) {
-        const auto bits = [](__m128i v, char c) {
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
-        };
-        for (; i + 16 <= s.size(); i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-            if ((bits(v, '\'') | bits(v, '"') | bits(v, '[')) != 0) break;
-            const unsigned opens = bits(v, '{');
-            const unsigned closes = bits(v, '}');
-            if ((opens | closes) != 0 && depth <= 16) break;
-            depth += static_cast<std::size_t>(std::popcount(opens));
-            depth -= static_cast<std::size_t>(std::popcount(closes));
+BraceMatch matchBracesPlain(std::basic_string_view<CodeUnit> s, std::size_t from) {
+    BraceMatch match;
+    CodeUnit closeQuote = 0;
+    std::size_t depth = 0;
+    for (std::size_t i = from; i < s.size(); ++i) {
+        const CodeUnit c = s[i];
+        if (closeQuote != 0) {
+            if (c == closeQuote) closeQuote = 0;
+        } else if (c == CodeUnit('\'') || c == CodeUnit('"')) {
+            closeQuote = c;
+        } else if (c == CodeUnit('[')) {
+            closeQuote = CodeUnit(']');
+        } else if (c == CodeUnit('{')) {
+            if (depth++ == 0) match.open = i;
+        } else if (c == CodeUnit('}') && depth > 0 && --depth == 0) {
+            match.close = i;
+            return match;
         }
     }
-#else
-    static_cast<void>(s);
-    static_cast<void>(depth);
+    if (depth == 0) match.open = BraceMatch::npos;
+    return match;
+}
+
+template <typename CodeUnit>
+BraceMatch matchBraces(std::basic_string_view<CodeUnit> s, std::size_t from) {
+    if constexpr (std::is_same_v<CodeUnit, char>) {
+        switch (scanPath()) {
+#if defined(__x86_64__) || defined(__i386__)
+            case ScanPath::Avx2:
+                return blocks::matchBracesAvx2(s, from);
 #endif
-    return i;
+#if defined(__SSE2__)
+            case ScanPath::Sse2:
+                return blocks::matchBracesSse2(s, from);
+#endif
+            default:
+                break;
+        }
+    }
+    return matchBracesPlain(s, from);
 }
 
 }  // namespace
@@ -53,30 +71,14 @@ ShapeForm findShapeForm(std::basic_string_view<CodeUnit> s) {
     }
     if (!text::isWhitespace(s[p + kShape.size()])) return {};
 
-    // Braces inside quoted text do not count; quotes do not nest.
-    CodeUnit closeQuote = 0;
-    std::size_t open = 0;
-    std::size_t depth = 0;
-    for (std::size_t i = p + kShape.size(); i < s.size(); ++i) {
-        if (closeQuote == 0) {
-            i = skipBraceBlocks(s, i, depth);
-            if (i == s.size()) break;
-        }
-        const CodeUnit c = s[i];
-        if (closeQuote != 0) {
-            if (c == closeQuote) closeQuote = 0;
-        } else if (c == CodeUnit('\'') || c == CodeUnit('"')) {
-            closeQuote = c;
-        } else if (c == CodeUnit('[')) {
-            closeQuote = CodeUnit(']');
-        } else if (c == CodeUnit('{')) {
-            if (depth++ == 0) open = i;
-        } else if (c == CodeUnit('}') && depth > 0 && --depth == 0) {
-            return {true, open + 1, i, i + 1};
-        }
+    const BraceMatch match = matchBraces(s, p + kShape.size());
+    if (match.open == BraceMatch::npos) {
+        throw std::invalid_argument("the SHAPE command has no \"{\"");
     }
-    if (depth == 0) throw std::invalid_argument("the SHAPE command has no \"{\"");
-    throw std::invalid_argument("the SHAPE command has no \"}\" matching its \"{\"");
+    if (match.close == BraceMatch::npos) {
+        throw std::invalid_argument("the SHAPE command has no \"}\" matching its \"{\"");
+    }
+    return {true, match.open + 1, match.close, match.close + 1};
 }
 
 #define TESSARY_INSTANTIATE(Unit) \

@@ -1,0 +1,219 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "scan/letters.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace tessary {
+
+// Sixty-four bytes of text as bit masks, bit k standing for byte k of the block.
+struct BlockMasks {
+    std::uint64_t single = 0;        // '
+    std::uint64_t dbl = 0;           // "
+    std::uint64_t bracket = 0;       // [
+    std::uint64_t bracketClose = 0;  // ]
+    std::uint64_t semicolon = 0;     // ;
+    std::uint64_t braceOpen = 0;     // {, for data-shaping commands only
+    std::uint64_t braceClose = 0;    // }
+    // Letters of the scan's set whose byte before is no name character, within this block: the
+    // byte before the block is the caller's to check.
+    std::uint64_t wordStarts = 0;
+
+    std::uint64_t quotes() const { return single | dbl | bracket; }
+};
+
+inline constexpr std::size_t kBlockSize = 64;
+
+// Asks a classification for the quotes and braces of a block, instead of its terminators and
+// word starts.
+struct BraceMarks {};
+
+// The classifications below are the same tests in two vector widths. Vectors never cross a
+// function of the default target, so the AVX2 one can be inlined into a loop compiled for AVX2
+// while the same loop for SSE2 stays free of it. Each test yields one bit per byte.
+
+#if defined(__SSE2__)
+struct Sse2 {
+    using V = __m128i;
+    static constexpr int kLanes = 4;
+
+    static V splat(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
+    static V lower(V v) { return _mm_or_si128(v, splat(0x20)); }
+    static V equal(V v, int c) { return _mm_cmpeq_epi8(v, splat(c)); }
+    // Bytes from `first` to `first + length - 1`: moved to the bottom of the signed bytes, as
+    // SSE2 compares signed bytes only.
+    static V inRange(V v, int first, int length) {
+        return _mm_cmplt_epi8(_mm_add_epi8(v, splat(0x80 - first)), splat(-128 + length));
+    }
+    static V either(V a, V b) { return _mm_or_si128(a, b); }
+    static V negative(V v) { return _mm_cmplt_epi8(v, _mm_setzero_si128()); }
+    static std::uint64_t bits(V v) { return static_cast<std::uint16_t>(_mm_movemask_epi8(v)); }
+    static V load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+    // Letters, digits, "_", "$", ".", "!", and every byte of a non-ASCII character.
+    static V nameChars(V v) {
+        const V letters = inRange(lower(v), 'a', 26);
+        const V digits = inRange(v, '0', 10);
+        const V punctuation =
+            either(either(equal(v, '_'), equal(v, '$')), either(equal(v, '.'), equal(v, '!')));
+        return either(either(letters, digits), either(negative(v), punctuation));
+    }
+
+    // The bytes, folded to lower case, that hold a letter the scan tests at position `k` of a
+    // word: a range test for each run of consecutive letters.
+    template <typename Letters>
+    static V lettersIn(V lowered, const Letters& letters, int k) {
+        if constexpr (Letters::kFixed) {
+            const LetterRuns& r = Letters::kRuns[static_cast<std::size_t>(k)];
+            V m = equal(lowered, 0);
+#pragma GCC unroll 13
+            for (std::size_t i = 0; i < r.count; ++i) {
+                m = either(m, inRange(lowered, 'a' + r.runs[i].first, r.runs[i].length));
+            }
+            return m;
+        } else {
+            return equal(lowered, letters.lower[static_cast<std::size_t>(k)]);
+        }
+    }
+
+    // Bit k of the result is the parity of bits 0 to k of `x`.
+    static constexpr std::uint64_t prefixParity(std::uint64_t x) {
+        for (unsigned shift = 1; shift < 64; shift *= 2) x ^= x << shift;
+        return x;
+    }
+
+#define TESSARY_ISA_TARGET
+#include "scan/block_classify.inc"
+#undef TESSARY_ISA_TARGET
+};
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+struct Avx2 {
+    using V = __m256i;
+    static constexpr int kLanes = 2;
+
+#define TESSARY_AVX2 [[gnu::target("avx2")]]
+    TESSARY_AVX2 static V splat(int c) {
+        return _mm256_set1_epi8(static_cast<char>(c));
+    }
+    TESSARY_AVX2 static V lower(V v) {
+        return _mm256_or_si256(v, splat(0x20));
+    }
+    TESSARY_AVX2 static V equal(V v, int c) {
+        return _mm256_cmpeq_epi8(v, splat(c));
+    }
+    TESSARY_AVX2 static std::uint64_t bits(V v) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    }
+    TESSARY_AVX2 static V load(const char* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+
+    // As Sse2::nameChars, by looking up the low and the high half of each byte in two tables
+    // and combining the two entries: each bit of an entry stands for one rectangle of the byte
+    // values (a range of high halves by a range of low halves) whose bytes are name characters.
+    static constexpr std::array<std::array<char, 16>, 2> nameTables() {
+        enum : int {
+            kDigit = 1,
+            kPunctuation = 2,
+            kUnderscore = 4,
+            kAToO = 8,
+            kPToZ = 16,
+            kHigh = 32
+        };
+        std::array<std::array<char, 16>, 2> t{};
+        for (int half = 0; half < 16; ++half) {
+            int low = kHigh;
+            if (half <= 9) low |= kDigit;
+            if (half == 0x1 || half == 0x4 || half == 0xE) low |= kPunctuation;
+            if (half == 0xF) low |= kUnderscore;
+            if (half >= 0x1) low |= kAToO;
+            if (half <= 0xA) low |= kPToZ;
+            int high = half >= 8 ? kHigh : 0;
+            if (half == 2) high |= kPunctuation;
+            if (half == 3) high |= kDigit;
+            if (half == 4 || half == 6) high |= kAToO;
+            if (half == 5) high |= kPToZ | kUnderscore;
+            if (half == 7) high |= kPToZ;
+            t[0][static_cast<std::size_t>(half)] = static_cast<char>(low);
+            t[1][static_cast<std::size_t>(half)] = static_cast<char>(high);
+        }
+        return t;
+    }
+    TESSARY_AVX2 static V nameChars(V v) {
+        static constexpr std::array<std::array<char, 16>, 2> kTables = nameTables();
+        const V lowTable = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTables[0].data())));
+        const V highTable = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTables[1].data())));
+        const V nibble = splat(0x0F);
+        const V low = _mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble));
+        const V high =
+            _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+        const V none = _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256());
+        return _mm256_xor_si256(none, splat(-1));
+    }
+
+    // As Sse2::lettersIn. A fixed set is looked up by the low half of each byte in two tables,
+    // one for 0x60-0x6F and one for 0x70-0x7F, whose entries have bit k set for a letter tested
+    // at position k: one lookup answers all three positions.
+    template <typename Letters>
+    static constexpr std::array<char, 32> letterTable() {
+        std::array<char, 32> table{};
+        for (std::size_t k = 0; k < kTestedLetters; ++k) {
+            const LetterRuns& r = Letters::kRuns[k];
+            for (std::size_t i = 0; i < r.count; ++i) {
+                for (int letter = r.runs[i].first; letter < r.runs[i].first + r.runs[i].length;
+                     ++letter) {
+                    table[static_cast<std::size_t>(0x01 + letter)] |= static_cast<char>(1 << k);
+                }
+            }
+        }
+        return table;
+    }
+    template <typename Letters>
+    TESSARY_AVX2 static V lettersIn(V lowered, const Letters& letters, int k) {
+        if constexpr (Letters::kFixed) {
+            static constexpr std::array<char, 32> kTable = letterTable<Letters>();
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTable.data()));
+            const __m128i high =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTable.data() + 16));
+            const V high6 = _mm256_cmpeq_epi8(_mm256_and_si256(lowered, splat(0xF0)), splat(0x60));
+            const V high7 = _mm256_cmpeq_epi8(_mm256_and_si256(lowered, splat(0xF0)), splat(0x70));
+            const V classes = _mm256_or_si256(
+                _mm256_and_si256(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(low), lowered),
+                                 high6),
+                _mm256_and_si256(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(high), lowered),
+                                 high7));
+            const V bit = splat(1 << k);
+            return _mm256_cmpeq_epi8(_mm256_and_si256(classes, bit), bit);
+        } else {
+            return equal(lowered, letters.lower[static_cast<std::size_t>(k)]);
+        }
+    }
+
+    // As Sse2::prefixParity: a carry-less multiplication by all ones is the running parity.
+    [[gnu::target("pclmul")]] static std::uint64_t prefixParity(std::uint64_t x) {
+        const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(x)),
+                                                     _mm_set1_epi8(-1), 0);
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
+    }
+
+#define TESSARY_ISA_TARGET TESSARY_AVX2
+#include "scan/block_classify.inc"
+#undef TESSARY_ISA_TARGET
+#undef TESSARY_AVX2
+};
+#endif
+
+}  // namespace tessary

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace tessary {
+
+// The word starts a scan reports are those whose first three letters, either case, could begin
+// a keyword it looks for; every keyword's first word is longer than three letters, so this
+// never drops one. Letter sets have bit n standing for 'A' + n. The plain walk tests the first
+// letter only; the vector walks test all three, which turns away most words before the keyword
+// table is consulted.
+inline constexpr int kTestedLetters = 3;
+
+// A set of letters as ranges of consecutive letters, one vector test each.
+struct LetterRun {
+    int first = 0;
+    int length = 0;
+};
+struct LetterRuns {
+    std::array<LetterRun, 13> runs{};
+    std::size_t count = 0;
+};
+
+constexpr LetterRuns runsOf(std::uint32_t set) {
+    LetterRuns r;
+    for (int letter = 0; letter < 26; ++letter) {
+        if ((set >> letter & 1u) == 0) continue;
+        int length = 1;
+        while (letter + length < 26 && (set >> (letter + length) & 1u) != 0) ++length;
+        r.runs[r.count++] = {letter, length};
+        letter += length;
+    }
+    return r;
+}
+
+// Sets fixed when compiling: the letters that stand first, second and third in some keyword.
+template <std::uint32_t First, std::uint32_t Second, std::uint32_t Third>
+struct LetterSet {
+    static constexpr bool kFixed = true;
+    static constexpr std::uint32_t mask = First;
+    static constexpr std::array<LetterRuns, kTestedLetters> kRuns{runsOf(First), runsOf(Second),
+                                                                  runsOf(Third)};
+};
+
+// The first three letters of one keyword, chosen at run time; no letters at all when `mask` is
+// 0, for a walk that looks for terminators only.
+struct OneKeyword {
+    static constexpr bool kFixed = false;
+    std::uint32_t mask = 0;
+    std::array<char, kTestedLetters> lower{};
+};
+
+}  // namespace tessary

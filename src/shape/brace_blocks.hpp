@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "scan/bit_count.hpp"
+#include "scan/block_masks.hpp"
+#include "scan/candidates.hpp"
+
+namespace tessary::blocks {
+
+// Where the first "{" outside quoted text stands and the "}" that matches it, or npos for each
+// that is missing.
+struct BraceMatch {
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    std::size_t open = npos;
+    std::size_t close = npos;
+};
+
+// The brace matching of a data-shaping command sixty-four bytes at a time, from `p`, which lies
+// outside quoted text: quoted text is taken out of each block as the keyword scan does, then the
+// braces left are counted. While the depth is above 64 no block can bring it back to zero, so
+// the braces of a block are only counted; otherwise they are walked one by one.
+template <typename Isa>
+BraceMatch matchBraces(std::string_view s, std::size_t p) {
+    const std::size_t n = s.size();
+    BraceMatch match;
+    std::size_t depth = 0;
+    char close = 0;
+    while (p < n) {
+        const BlockMasks m = classifyAt<Isa>(s, p, BraceMarks{});
+        std::uint64_t outside = ~std::uint64_t{0};
+        if (close != 0) {
+            const std::uint64_t closers = closersOf(m, close);
+            if (closers == 0) {
+                const std::size_t next = p + kBlockSize;
+                const void* at = next < n ? std::memchr(s.data() + next, close, n - next) : nullptr;
+                if (at == nullptr) break;
+                p = static_cast<std::size_t>(static_cast<const char*>(at) - s.data()) + 1;
+                close = 0;
+                continue;
+            }
+            outside = from(lowest(closers) + 1);
+            close = 0;
+        }
+        if ((m.quotes() & outside) != 0) close = takeOutQuoted<Isa>(m, outside);
+        const std::uint64_t opens = m.braceOpen & outside;
+        const std::uint64_t closes = m.braceClose & outside;
+        if (depth > kBlockSize) {
+            depth += bitCount(opens);
+            depth -= bitCount(closes);
+        } else {
+            for (std::uint64_t braces = opens | closes; braces != 0; braces &= braces - 1) {
+                const unsigned bit = lowest(braces);
+                if ((opens >> bit & 1u) != 0) {
+                    if (depth++ == 0) match.open = p + bit;
+                } else if (depth > 0 && --depth == 0) {
+                    match.close = p + bit;
+                    return match;
+                }
+            }
+        }
+        p += kBlockSize;
+    }
+    if (depth == 0) match.open = BraceMatch::npos;
+    return match;
+}
+
+#if defined(__SSE2__)
+inline BraceMatch matchBracesSse2(std::string_view s, std::size_t p) {
+    return matchBraces<Sse2>(s, p);
+}
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2,bmi,bmi2,popcnt,lzcnt,pclmul"), gnu::flatten]] inline BraceMatch
+matchBracesAvx2(std::string_view s, std::size_t p) {
+    return matchBraces<Avx2>(s, p);
+}
+#endif
+
+}  // namespace tessary::blocks

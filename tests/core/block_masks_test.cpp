@@ -1,0 +1,81 @@
+#include "scan/block_masks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "composer/text.hpp"
+#include "scan/keyword_match.hpp"
+
+namespace tessary {
+namespace {
+
+// What the block classification must find, stated one byte at a time.
+BlockMasks expected(const std::array<char, kBlockSize>& block) {
+    BlockMasks m;
+    for (std::size_t k = 0; k < kBlockSize; ++k) {
+        const std::uint64_t bit = std::uint64_t{1} << k;
+        const char c = block[k];
+        if (c == '\'') m.single |= bit;
+        if (c == '"') m.dbl |= bit;
+        if (c == '[') m.bracket |= bit;
+        if (c == ']') m.bracketClose |= bit;
+        if (c == ';') m.semicolon |= bit;
+        const auto tested = [&](std::size_t at, std::size_t letter) {
+            if (at >= kBlockSize) return true;  // past the block: not known, passes
+            const unsigned u = text::upper(block[at]) - 'A';
+            return u < 26 && (keywordLettersAt(letter) >> u & 1u) != 0;
+        };
+        const bool afterName = k > 0 && text::isNameChar(block[k - 1]);
+        if (tested(k, 0) && tested(k + 1, 1) && tested(k + 2, 2) && !afterName) {
+            m.wordStarts |= bit;
+        }
+    }
+    return m;
+}
+
+template <typename Classify>
+void expectEveryByteAtEveryPlace(Classify classify) {
+    // Each byte value at every place of a block, among neighbours that make it a word start
+    // when it is a keyword letter ("WHERE" written over it) and among spaces.
+    for (int value = 0; value < 256; ++value) {
+        for (std::size_t at = 0; at < kBlockSize; ++at) {
+            for (const std::string& filler :
+                 {std::string(kBlockSize, ' '), std::string(kBlockSize, 'e')}) {
+                std::array<char, kBlockSize> block{};
+                for (std::size_t k = 0; k < kBlockSize; ++k) block[k] = filler[k];
+                const std::string word = "WHERE";
+                for (std::size_t k = 0; k < word.size() && at + k < kBlockSize; ++k) {
+                    block[at + k] = word[k];
+                }
+                block[at] = static_cast<char>(value);
+                const BlockMasks got = classify(block.data());
+                const BlockMasks want = expected(block);
+                ASSERT_EQ(got.single, want.single) << value << " at " << at;
+                ASSERT_EQ(got.dbl, want.dbl) << value << " at " << at;
+                ASSERT_EQ(got.bracket, want.bracket) << value << " at " << at;
+                ASSERT_EQ(got.bracketClose, want.bracketClose) << value << " at " << at;
+                ASSERT_EQ(got.semicolon, want.semicolon) << value << " at " << at;
+                ASSERT_EQ(got.wordStarts, want.wordStarts) << value << " at " << at;
+            }
+        }
+    }
+}
+
+#if defined(__SSE2__)
+TEST(BlockMasks, Sse2ClassifiesEveryByte) {
+    expectEveryByteAtEveryPlace([](const char* p) { return Sse2::classify(p, KeywordLetters{}); });
+}
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+TEST(BlockMasks, Avx2ClassifiesEveryByte) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "the CPU has no AVX2";
+    expectEveryByteAtEveryPlace([](const char* p) { return Avx2::classify(p, KeywordLetters{}); });
+}
+#endif
+
+}  // namespace
+}  // namespace tessary
