@@ -206,7 +206,10 @@ struct Avx2 {
     [[gnu::target("pclmul")]] static std::uint64_t prefixParity(std::uint64_t x) {
         const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(x)),
                                                      _mm_set1_epi8(-1), 0);
-        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
+        // Through memory rather than _mm_cvtsi128_si64, which 32-bit targets lack.
+        std::uint64_t low;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&low), product);
+        return low;
     }
 
 #define TESSARY_ISA_TARGET TESSARY_AVX2
