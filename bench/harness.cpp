@@ -58,7 +58,7 @@ std::size_t readAllThroughC(tessary_composer* c, const std::string& text, bool b
         tessary_set_text(c, "SQLInputString", text.data(), text.size());
         // The names are string literals, so each is NUL-terminated as the C interface needs.
         for (int number = 1; number <= kPropertyCount; ++number) {
-            const char* name = kPropertyNames[static_cast<std::size_t>(number - 1)].data();
+            const char* name = kProperties[static_cast<std::size_t>(number - 1)].name.data();
             if (isFlagProperty(property(number))) {
                 tessary_get_flag(c, name, &flag);
                 seen += static_cast<std::size_t>(flag & 1);
