@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -115,19 +116,69 @@ constexpr bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A perfect hash of the names with ASCII case folded: a seed, found while compiling, under which
-// every name falls into a slot of its own, so a lookup hashes once and compares once.
-inline constexpr std::uint32_t kNameSlots = 64;
-
-constexpr std::uint32_t nameHash(std::string_view name, std::uint32_t seed) {
-    std::uint32_t h = seed ^ static_cast<std::uint32_t>(name.size());
-    for (const char c : name) {
-        h = (h ^ static_cast<unsigned char>(foldAscii(c))) * 16777619u;
-    }
-    return (h ^ (h >> 15)) % kNameSlots;
+constexpr bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-constexpr bool separates(std::uint32_t seed) {
+constexpr bool namesAreLetters() {
+    for (const PropertyInfo& info : kProperties) {
+        for (const char c : info.name) {
+            if (!isAsciiLetter(c)) return false;
+        }
+    }
+    return true;
+}
+static_assert(namesAreLetters(), "sameLettersIgnoringCase compares names of letters only");
+
+template <typename Word>
+Word loadWord(const char* at) {
+    Word w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+}
+
+// Whether `text` is `letters` (ASCII letters only, at least four) but for case. Setting bit 5
+// folds a letter's case, and only a letter's two cases meet a letter that way, so the words
+// compare at once: two overlapping loads from each end cover every length from 4 to 16.
+constexpr bool sameLettersIgnoringCase(std::string_view letters, std::string_view text) {
+    if (letters.size() != text.size()) return false;
+    if (std::is_constant_evaluated() || letters.size() > 16) {
+        return sameIgnoringAsciiCase(letters, text);
+    }
+    const std::size_t n = letters.size();
+    const auto same = [&](auto word) {
+        using Word = decltype(word);
+        Word fold;
+        std::memset(&fold, 0x20, sizeof fold);
+        const std::size_t last = n - sizeof(Word);
+        return ((loadWord<Word>(letters.data()) | fold) == (loadWord<Word>(text.data()) | fold)) &&
+               ((loadWord<Word>(letters.data() + last) | fold) ==
+                (loadWord<Word>(text.data() + last) | fold));
+    };
+    return n >= 8 ? same(std::uint64_t{}) : same(std::uint32_t{});
+}
+
+// A perfect hash of the names with ASCII case folded. Every name starts with "SQL"; its length,
+// its fourth letter and its last letter tell the 19 apart, so a lookup reads three things, hashes
+// them with multipliers found while compiling, and compares once.
+inline constexpr std::uint32_t kNameSlots = 64;
+inline constexpr std::size_t kShortestName = 4;
+
+struct NameHashSeed {
+    std::uint32_t length = 1;
+    std::uint32_t fourth = 1;
+};
+
+constexpr std::uint32_t nameHash(std::string_view name, NameHashSeed seed) {
+    const auto at = [&name](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(foldAscii(name[i])));
+    };
+    return (static_cast<std::uint32_t>(name.size()) * seed.length + at(3) * seed.fourth +
+            at(name.size() - 1)) %
+           kNameSlots;
+}
+
+constexpr bool separates(NameHashSeed seed) {
     std::array<bool, kNameSlots> taken{};
     for (const PropertyInfo& info : kProperties) {
         const std::uint32_t slot = nameHash(info.name, seed);
@@ -137,12 +188,23 @@ constexpr bool separates(std::uint32_t seed) {
     return true;
 }
 
-constexpr std::uint32_t findSeed() {
-    std::uint32_t seed = 2166136261u;
-    while (!separates(seed)) ++seed;
-    return seed;
+constexpr NameHashSeed findSeed() {
+    for (std::uint32_t length = 1; length < 256; ++length) {
+        for (std::uint32_t fourth = 1; fourth < 256; ++fourth) {
+            if (separates({length, fourth})) return {length, fourth};
+        }
+    }
+    throw "no multipliers separate the property names";
 }
-inline constexpr std::uint32_t kNameSeed = findSeed();
+inline constexpr NameHashSeed kNameSeed = findSeed();
+
+constexpr bool namesAreLongEnough() {
+    for (const PropertyInfo& info : kProperties) {
+        if (info.name.size() < kShortestName) return false;
+    }
+    return true;
+}
+static_assert(namesAreLongEnough(), "the name hash reads a name's fourth letter");
 
 constexpr std::size_t longestName() {
     std::size_t longest = 0;
@@ -178,11 +240,13 @@ inline constexpr std::array<std::uint8_t, kNameSlots> kNameSlotTable = makeNameS
 // Names match without regard to ASCII case, as automation matches them: "SQLWhere", "sqlwhere"
 // and "SQLWHERE" are the same property. The documented spelling is propertyName's.
 constexpr std::optional<Property> propertyFromName(std::string_view name) {
-    if (name.size() > detail::longestName()) return std::nullopt;
+    if (name.size() < detail::kShortestName || name.size() > detail::longestName()) {
+        return std::nullopt;
+    }
     const int number = detail::kNameSlotTable[detail::nameHash(name, detail::kNameSeed)];
     if (number == 0) return std::nullopt;
     const auto p = static_cast<Property>(number);
-    if (!detail::sameIgnoringAsciiCase(propertyName(p), name)) return std::nullopt;
+    if (!detail::sameLettersIgnoringCase(propertyName(p), name)) return std::nullopt;
     return p;
 }
 
