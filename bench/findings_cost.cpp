@@ -19,6 +19,11 @@ void printFindingsCost(const std::vector<Workload>& workloads, std::string_view 
                 "on ns/op", "on/off", "findings", "alloc-on");
     for (const Workload& w : workloads) {
         if (w.name.find(filter) == std::string::npos || w.bytesPerText() > 1.5 * kMiB) continue;
+        // The C and fresh-composer rows hold the everyday texts again; their findings are the
+        // same work, so each text set is measured once.
+        if (w.op == Op::CByName || w.op == Op::CByNumber || w.op == Op::FreshAllProperties) {
+            continue;
+        }
         const double count = static_cast<double>(w.texts.size());
         clsTessary c;
         std::size_t found = 0;
