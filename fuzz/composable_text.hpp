@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-
 #include <tessary/keyword_table.hpp>
 
 namespace tessary::fuzz {

@@ -3,9 +3,9 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <string>
+#include <tessary/properties.hpp>
 
 #include "composable_text.hpp"
-#include <tessary/properties.hpp>
 
 namespace tessary::fuzz {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <string_view>
+#include <tessary/properties.hpp>
 
 #include "check.hpp"
-#include <tessary/properties.hpp>
 #include "reference/plain_tessary.hpp"
 
 namespace tessary::fuzz {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <tessary/property_table.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <tessary/keyword_table.hpp>
-#include <tessary/property_table.h>
 
 namespace tessary::reference {
 

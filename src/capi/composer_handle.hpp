@@ -1,10 +1,11 @@
 #pragma once
 
-#include <vector>
+#include <tessary/tessary.h>
 
 #include <tessary/cls_tessary.hpp>
+#include <vector>
+
 #include "error_message.hpp"
-#include <tessary/tessary.h>
 
 // What a tessary_composer handle points to: the composer, the message of its last call and the
 // findings last counted, so that errors and findings need no global or thread-local state.

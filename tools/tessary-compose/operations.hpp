@@ -4,9 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include <tessary/tessary.hpp>
+#include <vector>
 
 namespace tessary::cli {
 

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
-
 #include <tessary/tessary.hpp>
 
 namespace tessary::cli {

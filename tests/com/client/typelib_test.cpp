@@ -19,7 +19,6 @@ constexpr SYSKIND kSyskind = SYS_WIN32;
 constexpr DWORD kVersionMS = (TESSARY_VERSION_MAJOR << 16) | TESSARY_VERSION_MINOR;
 constexpr DWORD kVersionLS = TESSARY_VERSION_PATCH << 16;
 
-
 // {00020430-0000-0000-C000-000000000046}
 constexpr GUID kStdOle = {0x00020430, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
 
