@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -149,6 +150,34 @@ char takeOutQuoted(const BlockMasks& m, std::uint64_t& outside) {
     return 0;
 }
 
+// The bits of block `m`, at `p`, that lie outside quoted text. `close` is the closer of a quote
+// left open by the block before (0 for none) and becomes that of the quote this block leaves
+// open. When no closer of the open quote stands in the block, the literal is skipped with
+// memchr instead: `p` moves past its end (to the end of `s` when it never closes) and there are
+// no bits to return.
+template <typename Isa>
+std::optional<std::uint64_t> outsideQuotes(const BlockMasks& m, std::string_view s, std::size_t& p,
+                                           char& close) {
+    std::uint64_t outside = ~std::uint64_t{0};
+    if (close != 0) {
+        const std::uint64_t closers = closersOf(m, close);
+        if (closers == 0) {
+            const std::size_t n = s.size();
+            const std::size_t next = p + kBlockSize;
+            const void* at = next < n ? std::memchr(s.data() + next, close, n - next) : nullptr;
+            p = at == nullptr
+                    ? n
+                    : static_cast<std::size_t>(static_cast<const char*>(at) - s.data()) + 1;
+            close = 0;
+            return std::nullopt;
+        }
+        outside = from(lowest(closers) + 1);
+        close = 0;
+    }
+    if ((m.quotes() & outside) != 0) close = takeOutQuoted<Isa>(m, outside);
+    return outside;
+}
+
 // Reports the words at base + each set bit of `words`, in order.
 template <typename Visitor>
 std::size_t reportWords(std::size_t base, std::uint64_t words, Visitor& visitor) {
@@ -172,21 +201,9 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
     std::size_t p = start;
     while (p < n) {
         const BlockMasks m = classifyAt<Isa>(s, p, letters);
-        std::uint64_t outside = ~std::uint64_t{0};
-        if (close != 0) {
-            const std::uint64_t closers = closersOf(m, close);
-            if (closers == 0) {
-                const std::size_t next = p + kBlockSize;
-                const void* at = next < n ? std::memchr(s.data() + next, close, n - next) : nullptr;
-                if (at == nullptr) return n;
-                p = static_cast<std::size_t>(static_cast<const char*>(at) - s.data()) + 1;
-                close = 0;
-                continue;
-            }
-            outside = from(lowest(closers) + 1);
-            close = 0;
-        }
-        if ((m.quotes() & outside) != 0) close = takeOutQuoted<Isa>(m, outside);
+        const std::optional<std::uint64_t> unquoted = outsideQuotes<Isa>(m, s, p, close);
+        if (!unquoted) continue;
+        const std::uint64_t outside = *unquoted;
 
         if (const std::uint64_t ends = m.semicolon & outside; terminators && ends != 0) {
             if (const std::size_t stop = visitor.terminators(p, ends); stop != kContinue) {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "scan/bit_count.hpp"
@@ -31,21 +31,9 @@ BraceMatch matchBraces(std::string_view s, std::size_t p) {
     char close = 0;
     while (p < n) {
         const BlockMasks m = classifyAt<Isa>(s, p, BraceMarks{});
-        std::uint64_t outside = ~std::uint64_t{0};
-        if (close != 0) {
-            const std::uint64_t closers = closersOf(m, close);
-            if (closers == 0) {
-                const std::size_t next = p + kBlockSize;
-                const void* at = next < n ? std::memchr(s.data() + next, close, n - next) : nullptr;
-                if (at == nullptr) break;
-                p = static_cast<std::size_t>(static_cast<const char*>(at) - s.data()) + 1;
-                close = 0;
-                continue;
-            }
-            outside = from(lowest(closers) + 1);
-            close = 0;
-        }
-        if ((m.quotes() & outside) != 0) close = takeOutQuoted<Isa>(m, outside);
+        const std::optional<std::uint64_t> unquoted = outsideQuotes<Isa>(m, s, p, close);
+        if (!unquoted) continue;
+        const std::uint64_t outside = *unquoted;
         const std::uint64_t opens = m.braceOpen & outside;
         const std::uint64_t closes = m.braceClose & outside;
         if (depth > kBlockSize) {
