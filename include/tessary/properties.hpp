@@ -211,6 +211,7 @@ constexpr std::size_t longestName() {
     for (const PropertyInfo& info : kProperties) longest = std::max(longest, info.name.size());
     return longest;
 }
+inline constexpr std::size_t kLongestName = longestName();
 
 // Slot to property number, 0 for an empty slot.
 constexpr std::array<std::uint8_t, kNameSlots> makeNameSlots() {
@@ -240,7 +241,7 @@ inline constexpr std::array<std::uint8_t, kNameSlots> kNameSlotTable = makeNameS
 // Names match without regard to ASCII case, as automation matches them: "SQLWhere", "sqlwhere"
 // and "SQLWHERE" are the same property. The documented spelling is propertyName's.
 constexpr std::optional<Property> propertyFromName(std::string_view name) {
-    if (name.size() < detail::kShortestName || name.size() > detail::longestName()) {
+    if (name.size() < detail::kShortestName || name.size() > detail::kLongestName) {
         return std::nullopt;
     }
     const int number = detail::kNameSlotTable[detail::nameHash(name, detail::kNameSeed)];

@@ -1,12 +1,12 @@
 #include "findings/split_map.hpp"
 
 #include <array>
-#include <bit>
 #include <optional>
 #include <tessary/keyword_table.hpp>
 
 #include "composer/code_units.hpp"
 #include "composer/text.hpp"
+#include "scan/keyword_match.hpp"
 
 namespace tessary {
 namespace {
@@ -37,16 +37,6 @@ constexpr std::array<Role, 128> makeRoles() {
     return roles;
 }
 inline constexpr std::array<Role, 128> kRoles = makeRoles();
-
-// The rows whose keyword starts with each letter, as bit sets over rows 1-17.
-constexpr std::array<std::uint32_t, 26> makeRowsByInitial() {
-    std::array<std::uint32_t, 26> rows{};
-    for (const KeywordRow& row : kKeywordTable) {
-        if (row.kind != ClauseKind::Terminator) rows[row.key[0] - 'A'] |= 1u << row.index;
-    }
-    return rows;
-}
-inline constexpr std::array<std::uint32_t, 26> kRowsByInitial = makeRowsByInitial();
 
 // Walks a text from a position outside quotes and reports each keyword and terminator that
 // counts, with the depth of the parentheses open before it.
@@ -83,12 +73,9 @@ class KeywordCursor {
                     return Occurrence{kTerminatorIndex, p, p + 1, depth_};
                 case Role::Initial:
                     if (p > 0 && text::isNameChar(s_[p - 1])) break;
-                    for (std::uint32_t rows = kRowsByInitial[text::upper(s_[p]) - 'A']; rows != 0;
-                         rows &= rows - 1) {
-                        const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
-                        if (const std::size_t n = length(p, keywordRow(row).key); n != 0) {
-                            return Occurrence{row, p, p + n, depth_};
-                        }
+                    // The split's own recognition, so both see the same keywords.
+                    if (const KeywordAt k = keywordAt(s_, p); k.row != 0) {
+                        return Occurrence{k.row, p, p + k.length, depth_};
                     }
                     break;
             }
@@ -105,27 +92,6 @@ class KeywordCursor {
     }
 
   private:
-    // Length of `key` at `p`, its whitespace included, or 0: the space inside a two-word key
-    // stands for a run of whitespace, the final one for exactly one whitespace character.
-    std::size_t length(std::size_t p, std::string_view key) const {
-        std::size_t at = p;
-        while (!key.empty()) {
-            const std::size_t space = key.find(' ');
-            const std::string_view word = key.substr(0, space);
-            key.remove_prefix(space + 1);
-            for (const char letter : word) {
-                if (at >= s_.size() || text::upper(s_[at]) != static_cast<unsigned>(letter)) {
-                    return 0;
-                }
-                ++at;
-            }
-            if (at >= s_.size() || !text::isWhitespace(s_[at])) return 0;
-            ++at;
-            if (!key.empty()) at = text::skipWhitespace(s_, at);
-        }
-        return at - p;
-    }
-
     View s_;
     std::size_t at_;
     std::size_t depth_;
