@@ -36,7 +36,7 @@ HRESULT ReportInvalidCall(std::string_view description) noexcept {
         return FailWithoutInfo(kInvalidCall);
     }
     create->SetGUID(IID__clsTessary);
-    create->SetSource(const_cast<LPOLESTR>(L"Tessary.clsTessary"));
+    create->SetSource(const_cast<LPOLESTR>(TESSARY_PROGID));
     create->SetDescription(text.get());
     SetErrorInfo(0, info.Get());
     return kInvalidCall;

@@ -18,7 +18,7 @@ namespace tessary::com {
 
 namespace {
 
-constexpr const wchar_t* kProgId = L"Tessary.clsTessary";
+constexpr const wchar_t* kProgId = TESSARY_PROGID;
 constexpr const wchar_t* kVersion = L"1.0";
 // Automation's own marshaler, which proxies dual interfaces from their type library.
 constexpr const wchar_t* kAutomationMarshaler = L"{00020424-0000-0000-C000-000000000046}";
