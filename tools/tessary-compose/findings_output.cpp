@@ -7,9 +7,14 @@ namespace tessary::cli {
 
 namespace {
 
+// The property of the finding's clause; the finding must name one.
+std::string_view clauseName(const Finding& f) {
+    return propertyName(*propertyOfRow(f.clause));
+}
+
 // The text a finding's offset and length count in: the input, or the clause the caller set.
 std::string_view source(const Finding& f) {
-    return f.inInput ? "SQLInputString" : propertyName(*propertyOfRow(f.clause));
+    return f.inInput ? "SQLInputString" : clauseName(f);
 }
 
 std::string_view covered(const clsTessary& composer, const Finding& f) {
@@ -31,8 +36,7 @@ void printFindings(std::ostream& out, const clsTessary& composer,
                    const std::vector<Finding>& findings) {
     for (const Finding& f : findings) {
         out << "Finding: " << findingKindName(f.kind);
-        if (f.clause != ClauseRow::None)
-            out << " (" << propertyName(*propertyOfRow(f.clause)) << ")";
+        if (f.clause != ClauseRow::None) out << " (" << clauseName(f) << ")";
         if (!f.inInput) out << " in its assigned text";
         out << " at " << f.offset << ", length " << f.length << ": " << quoted(covered(composer, f))
             << '\n';
@@ -45,9 +49,8 @@ nlohmann::ordered_json findingsJson(const clsTessary& composer,
     for (const Finding& f : findings) {
         nlohmann::ordered_json item;
         item["kind"] = findingKindName(f.kind);
-        item["clause"] = f.clause != ClauseRow::None
-                             ? nlohmann::ordered_json(propertyName(*propertyOfRow(f.clause)))
-                             : nlohmann::ordered_json(nullptr);
+        item["clause"] = f.clause != ClauseRow::None ? nlohmann::ordered_json(clauseName(f))
+                                                     : nlohmann::ordered_json(nullptr);
         item["in"] = source(f);
         item["offset"] = f.offset;
         item["length"] = f.length;
