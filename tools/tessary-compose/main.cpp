@@ -6,7 +6,6 @@
 
 #include "exit_codes.hpp"
 #include "findings_output.hpp"
-#include "help.hpp"
 #include "jsonl_driver.hpp"
 #include "operations.hpp"
 #include "options.hpp"
@@ -51,16 +50,15 @@ ExitCode run(std::span<const char* const> args) {
         std::cerr << "tessary-compose: " << usage->message << "\nTry tessary-compose --help.\n";
         return ExitCode::BadInput;
     }
-    const auto& options = std::get<Options>(parsed);
-    switch (options.mode) {
-        case Mode::Help:
-            std::cout << helpText();
-            return ExitCode::Ok;
-        case Mode::JsonLines:
-            return runJsonLines(std::cin, std::cout, std::cerr, options.check);
-        default:
-            return composeOne(options);
+    if (const auto* help = std::get_if<HelpRequest>(&parsed)) {
+        std::cout << help->text;
+        return ExitCode::Ok;
     }
+    const auto& options = std::get<Options>(parsed);
+    if (options.mode == Mode::JsonLines) {
+        return runJsonLines(std::cin, std::cout, std::cerr, options.check);
+    }
+    return composeOne(options);
 }
 
 }  // namespace

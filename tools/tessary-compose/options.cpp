@@ -1,56 +1,119 @@
 #include "options.hpp"
 
-#include <string_view>
+#include <CLI/CLI.hpp>
+#include <vector>
 
 namespace tessary::cli {
-
 namespace {
 
-// Remembers the first mode option so that a second, different one can be named in the error.
-std::optional<UsageError> setMode(Options& options, Mode mode, std::string_view option) {
-    if (options.mode != Mode::Plain && options.mode != mode) {
-        return UsageError{"--json and --jsonl cannot be combined (got " + std::string(option) +
-                          ")"};
+// What the options are and what the help says of each: every option is defined here only.
+struct Definition {
+    bool json = false;
+    bool jsonLines = false;
+    bool check = false;
+    std::vector<std::string> statements;
+    CLI::App app{"Takes an SQL statement apart into its clauses and puts it back together.",
+                 "tessary-compose"};
+
+    Definition() {
+        // Each description starts on the line after its option, indented by six.
+        app.get_formatter()->column_width(6);
+        // A flag is present or absent; "--json=false" is a usage error, not a way to unset it.
+        app.option_defaults()->disable_flag_override();
+        app.set_help_flag("-h,--help", "Shows this text.");
+        app.add_option("STATEMENT", statements,
+                       R"(Assigns STATEMENT to SQLInputString and prints every non-empty clause
+property as "Name: value" (flags as "true"), in interface order, then
+"SQLOutputString: ..." with the recomposed statement.
+Without STATEMENT the statement is read from stdin (trailing line
+breaks are dropped); when stdin is a terminal, a built-in sample
+statement is used instead. Put -- before a statement that starts
+with "-".)")
+            ->type_name("");
+        CLI::Option* jsonOption = app.add_flag(
+            "--json", json, R"(Prints one JSON object instead: the 19 properties in interface order,
+SQLInputString first and SQLOutputString last, texts as strings and
+the flags SQLNoconsole, SQLPlain and SQLNoWait as booleans. When the
+statement is rejected, the object (of the unchanged composer) also has
+"error": "message".)");
+        app.add_flag("--jsonl", jsonLines,
+                     R"(Reads JSON Lines on stdin and answers each line with one line on
+stdout. A line is either
+  - a JSON string: assigned to SQLInputString of a fresh composer, or
+  - a JSON array of [PropertyName, value] pairs, applied in order to
+    one fresh composer, e.g.
+      [["SQLSelect", "*"], ["SQLFrom", "t"], ["SQLNoWait", true]]
+    Text properties take strings (SQLInputString and SQLOutputString
+    included); flags take true, false or an integer from -32768 to
+    32767, which is stored as given (non-zero counts as true).
+The answer is the JSON object of the 19 properties after all the
+operations. When an operation fails (a rejected statement, or a value
+of the wrong type), the object also has "error" with the first
+failure's message; the operations after it still run, and the exit
+status is not affected.
+Lines holding only whitespace are skipped. A line that is not valid
+JSON, is neither a string nor an array of pairs, or names an unknown
+property stops the run: the lines before it have been answered, the
+message on stderr gives its line number, and the exit status is 2.
+Property names match without regard to case ("sqlwhere" is SQLWhere);
+the answers use the exact names.)")
+            ->excludes(jsonOption);
+        app.add_flag("--check", check,
+                     R"(Also reports where the split loses or cuts text. The split is flat:
+it takes the keywords in table order, skips quoted text but not
+parentheses, and keeps nothing before the first keyword or after the
+terminator. Each finding is one of
+  dropped text                input that no clause, keyword or flag
+                              keeps (white space and ";" aside)
+  keyword inside parentheses  a clause starts at a keyword while a
+                              "(" before it is still open
+  unbalanced clause           a clause text whose parentheses do not
+                              balance
+In text mode each finding is one line after SQLOutputString:
+  Finding: KIND (CLAUSE) at OFFSET, length LENGTH: "TEXT"
+with the clause only where there is one and TEXT JSON-quoted; OFFSET
+and LENGTH count bytes of SQLInputString (for a SHAPE command, the
+inner command), or, marked "in its assigned text", of a clause text set
+by an operation after the split. --json and --jsonl answers get
+"findings": an array of {"kind", "clause" (null when none), "in" (the
+property whose bytes OFFSET and LENGTH count), "offset", "length",
+"text"}. When there is any finding (in any line, for --jsonl), the
+exit status is 3. Without --check nothing of this is printed.)");
+        app.footer(R"(All texts are UTF-8; input that is not valid UTF-8 is rejected.
+
+Exit status:
+  0  success
+  1  the statement was rejected (for example a SHAPE command without its
+     "{" or its matching "}"); the message is on stderr
+  2  usage error, invalid UTF-8, or an invalid --jsonl line
+  3  with --check: at least one finding, and no other failure)");
     }
-    options.mode = mode;
-    return std::nullopt;
-}
+};
 
 }  // namespace
 
-std::variant<Options, UsageError> parseOptions(std::span<const char* const> args) {
-    Options options;
-    bool optionsEnded = false;
-    for (const char* raw : args) {
-        const std::string_view arg(raw);
-        if (!optionsEnded && (arg == "--help" || arg == "-h")) {
-            options.mode = Mode::Help;
-            return options;
-        }
-        if (!optionsEnded && arg == "--check") {
-            options.check = true;
-            continue;
-        }
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (!optionsEnded && (arg == "--json" || arg == "--jsonl")) {
-            if (auto error =
-                    setMode(options, arg == "--json" ? Mode::Json : Mode::JsonLines, arg)) {
-                return *error;
-            }
-            continue;
-        }
-        if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
-            return UsageError{"unknown option " + std::string(arg) +
-                              " (put -- before a statement that starts with -)"};
-        }
-        if (options.statement) {
-            return UsageError{"expected one STATEMENT; quote the statement as a single argument"};
-        }
-        options.statement = std::string(arg);
+std::variant<Options, HelpRequest, UsageError> parseOptions(std::span<const char* const> args) {
+    Definition definition;
+    // CLI11 reads the arguments last to first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        definition.app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return HelpRequest{definition.app.help()};
+    } catch (const CLI::ExcludesError&) {
+        return UsageError{"--json and --jsonl cannot be combined"};
+    } catch (const CLI::ParseError& error) {
+        return UsageError{error.what()};
     }
+    Options options;
+    options.check = definition.check;
+    options.mode = definition.jsonLines ? Mode::JsonLines
+                   : definition.json    ? Mode::Json
+                                        : Mode::Plain;
+    if (definition.statements.size() > 1) {
+        return UsageError{"expected one STATEMENT; quote the statement as a single argument"};
+    }
+    if (!definition.statements.empty()) options.statement = definition.statements.front();
     if (options.mode == Mode::JsonLines && options.statement) {
         return UsageError{"--jsonl reads its statements from stdin and takes no STATEMENT"};
     }

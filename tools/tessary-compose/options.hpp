@@ -7,7 +7,7 @@
 
 namespace tessary::cli {
 
-enum class Mode { Plain, Json, JsonLines, Help };
+enum class Mode { Plain, Json, JsonLines };
 
 struct Options {
     Mode mode = Mode::Plain;
@@ -17,11 +17,16 @@ struct Options {
     std::optional<std::string> statement;
 };
 
+// -h or --help: the text to show.
+struct HelpRequest {
+    std::string text;
+};
+
 struct UsageError {
     std::string message;
 };
 
 // `args` are the arguments after the program name.
-std::variant<Options, UsageError> parseOptions(std::span<const char* const> args);
+std::variant<Options, HelpRequest, UsageError> parseOptions(std::span<const char* const> args);
 
 }  // namespace tessary::cli
