@@ -5,7 +5,7 @@
  * Marks the declarations that libtessary exports. The library is compiled with hidden
  * visibility, so everything without this mark stays inside it and can change between releases.
  * On Windows the composer is not a DLL of its own but part of the COM server, whose export list
- * (its four entry points and the C interface) is written from tessary.h when it is built; there
+ * (its five entry points and the C interface) is written from tessary.h when it is built; there
  * the mark is empty.
  */
 #if defined(_WIN32) || defined(__CYGWIN__)

@@ -81,4 +81,40 @@ constexpr const KeywordRow& keywordRow(ClauseRow row) {
 inline constexpr ClauseRow kFirstFlagRow = ClauseRow::Noconsole;
 inline constexpr std::int32_t kFlagCount = 3;
 
+namespace detail {
+
+constexpr bool indexedByPosition() {
+    for (std::size_t i = 0; i < kKeywordTable.size(); ++i) {
+        if (kKeywordTable[i].index != static_cast<std::int32_t>(i) + 1) return false;
+    }
+    return true;
+}
+
+// Exactly the kFlagCount rows from kFirstFlagRow on are flags, and each has its entry text.
+constexpr bool flagRowsAreConsecutive() {
+    for (const KeywordRow& row : kKeywordTable) {
+        const std::int32_t offset = row.index - rowIndex(kFirstFlagRow);
+        const bool flagRow = offset >= 0 && offset < kFlagCount;
+        if ((row.kind == ClauseKind::Flag) != flagRow) return false;
+        if (flagRow == row.flagWord.empty()) return false;
+    }
+    return true;
+}
+
+// The terminator is the last row and the only one of its kind.
+constexpr bool terminatorIsLast() {
+    for (const KeywordRow& row : kKeywordTable) {
+        if ((row.kind == ClauseKind::Terminator) != (row.index == kTerminatorIndex)) return false;
+    }
+    return true;
+}
+
+}  // namespace detail
+
+static_assert(detail::indexedByPosition(), "each keyword row's index is its position");
+static_assert(detail::flagRowsAreConsecutive(),
+              "the flag rows are the kFlagCount from kFirstFlagRow");
+static_assert(kTerminatorIndex == kClauseCount && detail::terminatorIsLast(),
+              "the terminator row is the last of kClauseCount");
+
 }  // namespace tessary

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "cls_tessary.hpp"
+#include "detail/name_lookup.hpp"
 #include "keyword_table.hpp"
 #include "property_table.h"
 
@@ -63,9 +64,19 @@ constexpr bool kindsMatchTheirRows() {
     return true;
 }
 
+// The type library gives each property its number as DISPID; the table says so in two columns,
+// which must agree.
+constexpr bool dispidsAreNumbers() {
+    for (const PropertyInfo& info : kProperties) {
+        if (info.dispid != static_cast<std::int32_t>(info.property)) return false;
+    }
+    return true;
+}
+
 }  // namespace detail
 
 static_assert(detail::numberedInOrder(), "the property table lists the properties by number");
+static_assert(detail::dispidsAreNumbers(), "each property's DISPID is its number");
 static_assert(detail::kindsMatchTheirRows(), "each clause property is of its keyword row's kind");
 
 // `p` must be one of the enumerators; propertyFromNumber checks a number first.
@@ -104,21 +115,22 @@ constexpr std::optional<Property> propertyOfRow(ClauseRow row) {
 
 namespace detail {
 
-constexpr char foldAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
-}
+inline constexpr NameHashSeed kNameSeed = findSeed<kNameSlots>(kProperties);
 
-constexpr bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
+constexpr std::size_t longestName() {
+    std::size_t longest = 0;
+    for (const PropertyInfo& info : kProperties) longest = std::max(longest, info.name.size());
+    return longest;
+}
+inline constexpr std::size_t kLongestName = longestName();
+
+constexpr bool namesAreLongEnough() {
+    for (const PropertyInfo& info : kProperties) {
+        if (info.name.size() < kShortestName) return false;
     }
     return true;
 }
-
-constexpr bool isAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+static_assert(namesAreLongEnough(), "the name hash reads a name's fourth letter");
 
 constexpr bool namesAreLetters() {
     for (const PropertyInfo& info : kProperties) {
@@ -130,94 +142,12 @@ constexpr bool namesAreLetters() {
 }
 static_assert(namesAreLetters(), "sameLettersIgnoringCase compares names of letters only");
 
-template <typename Word>
-Word loadWord(const char* at) {
-    Word w;
-    std::memcpy(&w, at, sizeof w);
-    return w;
-}
-
-// Whether `text` is `letters` (ASCII letters only, at least four) but for case. Setting bit 5
-// folds a letter's case, and only a letter's two cases meet a letter that way, so the words
-// compare at once: two overlapping loads from each end cover every length from 4 to 16.
-constexpr bool sameLettersIgnoringCase(std::string_view letters, std::string_view text) {
-    if (letters.size() != text.size()) return false;
-    if (std::is_constant_evaluated() || letters.size() > 16) {
-        return sameIgnoringAsciiCase(letters, text);
-    }
-    const std::size_t n = letters.size();
-    const auto same = [&](auto word) {
-        using Word = decltype(word);
-        Word fold;
-        std::memset(&fold, 0x20, sizeof fold);
-        const std::size_t last = n - sizeof(Word);
-        return ((loadWord<Word>(letters.data()) | fold) == (loadWord<Word>(text.data()) | fold)) &&
-               ((loadWord<Word>(letters.data() + last) | fold) ==
-                (loadWord<Word>(text.data() + last) | fold));
-    };
-    return n >= 8 ? same(std::uint64_t{}) : same(std::uint32_t{});
-}
-
-// A perfect hash of the names with ASCII case folded. Every name starts with "SQL"; its length,
-// its fourth letter and its last letter tell the 19 apart, so a lookup reads three things, hashes
-// them with multipliers found while compiling, and compares once.
-inline constexpr std::uint32_t kNameSlots = 64;
-inline constexpr std::size_t kShortestName = 4;
-
-struct NameHashSeed {
-    std::uint32_t length = 1;
-    std::uint32_t fourth = 1;
-};
-
-constexpr std::uint32_t nameHash(std::string_view name, NameHashSeed seed) {
-    const auto at = [&name](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(foldAscii(name[i])));
-    };
-    return (static_cast<std::uint32_t>(name.size()) * seed.length + at(3) * seed.fourth +
-            at(name.size() - 1)) %
-           kNameSlots;
-}
-
-constexpr bool separates(NameHashSeed seed) {
-    std::array<bool, kNameSlots> taken{};
-    for (const PropertyInfo& info : kProperties) {
-        const std::uint32_t slot = nameHash(info.name, seed);
-        if (taken[slot]) return false;
-        taken[slot] = true;
-    }
-    return true;
-}
-
-constexpr NameHashSeed findSeed() {
-    for (std::uint32_t length = 1; length < 256; ++length) {
-        for (std::uint32_t fourth = 1; fourth < 256; ++fourth) {
-            if (separates({length, fourth})) return {length, fourth};
-        }
-    }
-    throw "no multipliers separate the property names";
-}
-inline constexpr NameHashSeed kNameSeed = findSeed();
-
-constexpr bool namesAreLongEnough() {
-    for (const PropertyInfo& info : kProperties) {
-        if (info.name.size() < kShortestName) return false;
-    }
-    return true;
-}
-static_assert(namesAreLongEnough(), "the name hash reads a name's fourth letter");
-
-constexpr std::size_t longestName() {
-    std::size_t longest = 0;
-    for (const PropertyInfo& info : kProperties) longest = std::max(longest, info.name.size());
-    return longest;
-}
-inline constexpr std::size_t kLongestName = longestName();
-
 // Slot to property number, 0 for an empty slot.
 constexpr std::array<std::uint8_t, kNameSlots> makeNameSlots() {
     std::array<std::uint8_t, kNameSlots> slots{};
     for (const PropertyInfo& info : kProperties) {
-        slots[nameHash(info.name, kNameSeed)] = static_cast<std::uint8_t>(info.property);
+        slots[nameHash<kNameSlots>(info.name, kNameSeed)] =
+            static_cast<std::uint8_t>(info.property);
     }
     return slots;
 }
@@ -244,7 +174,8 @@ constexpr std::optional<Property> propertyFromName(std::string_view name) {
     if (name.size() < detail::kShortestName || name.size() > detail::kLongestName) {
         return std::nullopt;
     }
-    const int number = detail::kNameSlotTable[detail::nameHash(name, detail::kNameSeed)];
+    const int number =
+        detail::kNameSlotTable[detail::nameHash<detail::kNameSlots>(name, detail::kNameSeed)];
     if (number == 0) return std::nullopt;
     const auto p = static_cast<Property>(number);
     if (!detail::sameLettersIgnoringCase(propertyName(p), name)) return std::nullopt;

@@ -3,8 +3,7 @@
 #include <oleauto.h>
 #include <wrl/client.h>
 
-#include <memory>
-
+#include "bstr.hpp"
 #include "tessary_com.h"
 
 using Microsoft::WRL::ComPtr;
@@ -12,11 +11,6 @@ using Microsoft::WRL::ComPtr;
 namespace tessary::com {
 
 namespace {
-
-struct BstrFree {
-    void operator()(OLECHAR* text) const noexcept { SysFreeString(text); }
-};
-using OwnedBstr = std::unique_ptr<OLECHAR, BstrFree>;
 
 OwnedBstr Widen(std::string_view utf8) noexcept {
     const int size = static_cast<int>(utf8.size());

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "bstr.hpp"
 #include "module.hpp"
 #include "tessary_com.h"
 
@@ -36,11 +37,6 @@ std::wstring GuidText(REFGUID guid) {
     StringFromGUID2(guid, text, 39);
     return text;
 }
-
-struct BstrFree {
-    void operator()(OLECHAR* text) const noexcept { SysFreeString(text); }
-};
-using OwnedBstr = std::unique_ptr<OLECHAR, BstrFree>;
 
 std::wstring Text(const OwnedBstr& text) {
     return std::wstring(text.get(), SysStringLen(text.get()));
@@ -164,8 +160,10 @@ HRESULT Unregister(const ClassesRoot& root) {
     return ok ? S_OK : SELFREG_E_CLASS;
 }
 
+// The status `body` returns, or the failure of the exception it throws. Unlike an interface
+// call's Guarded, it sets no error information: self-registration is no automation call.
 template <typename Body>
-HRESULT Guarded(Body body) noexcept {
+HRESULT StatusOf(Body body) noexcept {
     try {
         return body();
     } catch (const std::bad_alloc&) {
@@ -178,7 +176,7 @@ HRESULT Guarded(Body body) noexcept {
 }  // namespace
 
 HRESULT RegisterServer(const ClassesRoot& root) noexcept {
-    return Guarded([&] {
+    return StatusOf([&] {
         const std::wstring path = ModulePath();
         const Keys k;
         Names names;
@@ -191,7 +189,7 @@ HRESULT RegisterServer(const ClassesRoot& root) noexcept {
 }
 
 HRESULT UnregisterServer(const ClassesRoot& root) noexcept {
-    return Guarded([&] { return Unregister(root); });
+    return StatusOf([&] { return Unregister(root); });
 }
 
 }  // namespace tessary::com

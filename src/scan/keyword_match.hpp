@@ -87,8 +87,8 @@ constexpr std::uint32_t foldedPrefix(unsigned a, unsigned b, unsigned c) {
     return (a | 0x20u) | (b | 0x20u) << 8 | (c | 0x20u) << 16;
 }
 
-// Twice as many slots as keywords: a multiplier without collisions is found in a few hundred
-// tries, well within what compilers evaluate at compile time.
+// 64 slots for the 17 keywords: with that much room a multiplier without collisions is found in
+// a few hundred tries, well within what compilers evaluate at compile time.
 inline constexpr unsigned kSlotBits = 6;
 inline constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
 
@@ -101,8 +101,11 @@ constexpr std::uint32_t prefixOf(const KeywordRow& row) {
                         static_cast<unsigned>(row.key[2]));
 }
 
+// Odd multipliers from the golden ratio's on, up to a bound far past what the search needs; a
+// keyword table none of them separates stops the build.
 constexpr std::uint32_t findMultiplier() {
-    for (std::uint32_t multiplier = 0x9E3779B1u;; multiplier += 2) {
+    constexpr std::uint32_t kFirst = 0x9E3779B1u;
+    for (std::uint32_t multiplier = kFirst; multiplier != kFirst + 2 * 65536; multiplier += 2) {
         std::uint64_t used = 0;
         bool distinct = true;
         for (const KeywordRow& row : kKeywordTable) {
@@ -113,6 +116,7 @@ constexpr std::uint32_t findMultiplier() {
         }
         if (distinct) return multiplier;
     }
+    throw "no multiplier gives each keyword a slot of its own";
 }
 inline constexpr std::uint32_t kSlotMultiplier = findMultiplier();
 

@@ -52,13 +52,19 @@ std::string randomClause(std::mt19937& rng) {
     return text;
 }
 
+// The properties that stand for a keyword row, in interface order.
+constexpr std::array kClauseProperties{
+#define TESSARY_CLAUSE(name, number, kind, row, dispid) Property::name,
+    TESSARY_CLAUSE_PROPERTIES(TESSARY_CLAUSE)
+#undef TESSARY_CLAUSE
+};
+
 // What the component composes, it reads back.
 TEST(RoundTrip, ComposedStatementReadsBackTheSame) {
     std::mt19937 rng(20261222);
     for (int round = 0; round < 3000; ++round) {
         clsTessary written;
-        for (int n = 2; n <= 18; ++n) {
-            const Property p = static_cast<Property>(n);
+        for (const Property p : kClauseProperties) {
             if (rng() % 3 != 0) continue;
             if (isFlagProperty(p)) {
                 setFlag(written, p, static_cast<Flag>(rng() % 2 ? kTrue : 1 + rng() % 100));
@@ -70,8 +76,7 @@ TEST(RoundTrip, ComposedStatementReadsBackTheSame) {
         SCOPED_TRACE(statement);
         clsTessary read;
         read.SQLInputString(statement);
-        for (int n = 2; n <= 18; ++n) {
-            const Property p = static_cast<Property>(n);
+        for (const Property p : kClauseProperties) {
             if (isFlagProperty(p)) {
                 EXPECT_EQ(getFlag(read, p) != kFalse, getFlag(written, p) != kFalse)
                     << propertyName(p);

@@ -236,6 +236,8 @@ void VersionRecord(Checker& check, const std::wstring& dll) {
                      "translation")) {
         check.ExpectEq(*translation, DWORD{0x04b00409}, "US English, Unicode");
     }
+    // The original file name is the DLL's own.
+    const std::wstring file = dll.substr(dll.find_last_of(L"\\/") + 1);
     const struct {
         const wchar_t* name;
         const wchar_t* value;
@@ -243,7 +245,7 @@ void VersionRecord(Checker& check, const std::wstring& dll) {
         {L"FileVersion", TESSARY_VERSION_TEXT}, {L"ProductVersion", TESSARY_VERSION_TEXT},
         {L"CompanyName", TESSARY_AUTHORS},      {L"LegalCopyright", TESSARY_COPYRIGHT},
         {L"ProductName", L"Tessary"},           {L"InternalName", L"Tessary"},
-        {L"OriginalFilename", L"Tessary.dll"},  {L"OLESelfRegister", L""},
+        {L"OriginalFilename", file.c_str()},    {L"OLESelfRegister", L""},
     };
     for (const auto& s : strings) {
         const wchar_t* value = VersionString(data, s.name);
