@@ -13,7 +13,7 @@
 #include "reads_back.hpp"
 #include "reference/plain_tessary.hpp"
 #include "reference_agreement.hpp"
-#include "snapshot.hpp"
+#include "same_state.hpp"
 
 namespace {
 
@@ -21,7 +21,8 @@ using namespace tessary;
 using namespace tessary::fuzz;
 
 // A clause setter changes its own clause, its entry and the output, and nothing else.
-void requireOnlyClauseChanged(Snapshot<char> after, const Snapshot<char>& before, Property p) {
+void requireOnlyClauseChanged(testing::ComposerState<char> after,
+                              const testing::ComposerState<char>& before, Property p) {
     const auto at = static_cast<std::size_t>(p) - 1;
     const auto entry = static_cast<std::size_t>(rowIndex(propertyInfo(p).row)) - 1;
     after.texts[at] = before.texts[at];
@@ -34,13 +35,14 @@ void requireOnlyClauseChanged(Snapshot<char> after, const Snapshot<char>& before
 
 // Assigns a statement to both composers; whether it was taken.
 bool applyStatement(clsTessary& c, reference::PlainTessary& plain, std::string_view statement) {
-    const Snapshot<char> before = snapshotOf(c);
+    const testing::ComposerState<char> before = testing::stateOf(c);
     bool taken = true;
     try {
         c.SQLInputString(statement);
     } catch (const std::invalid_argument& e) {
         require(*e.what() != '\0', "a refusal says what is missing");
-        requireSame(snapshotOf(c), before, "a refused statement leaves every property as it was");
+        requireSame(testing::stateOf(c), before,
+                    "a refused statement leaves every property as it was");
         taken = false;
     }
     try {
@@ -71,20 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             plain.SQLOutputString(op.text);
             composedFromClauses = false;
         } else if (isFlagProperty(p)) {
-            const Snapshot<char> before = snapshotOf(c);
+            const testing::ComposerState<char> before = testing::stateOf(c);
             setFlag(c, p, op.flag);
             setFlag(plain, p, op.flag);
             require(getFlag(c, p) == op.flag, "a flag keeps the very value given");
-            requireOnlyClauseChanged(snapshotOf(c), before, p);
+            requireOnlyClauseChanged(testing::stateOf(c), before, p);
             composedFromClauses = true;
         } else {
-            const Snapshot<char> before = snapshotOf(c);
+            const testing::ComposerState<char> before = testing::stateOf(c);
             setText(c, p, std::string_view(op.text));
             setText(plain, p, std::string_view(op.text));
             const std::string_view stored =
                 c.ClauseList().Item(rowIndex(propertyInfo(p).row)).Value();
             requireEqual(stored, std::string_view(op.text), "a clause setter stores its text");
-            requireOnlyClauseChanged(snapshotOf(c), before, p);
+            requireOnlyClauseChanged(testing::stateOf(c), before, p);
             if (op.composable) require(isComposable(stored, true), "the composable step holds");
             composedFromClauses = true;
         }

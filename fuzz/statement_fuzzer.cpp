@@ -12,7 +12,7 @@
 #include "reads_back.hpp"
 #include "reference/plain_tessary.hpp"
 #include "reference_agreement.hpp"
-#include "snapshot.hpp"
+#include "same_state.hpp"
 
 namespace {
 
@@ -36,11 +36,12 @@ std::u16string widenedUnits(std::string_view bytes) {
     return out;
 }
 
-Snapshot<char16_t> widenedSnapshot(const Snapshot<char>& s) {
-    Snapshot<char16_t> w;
+testing::ComposerState<char16_t> widenedSnapshot(const testing::ComposerState<char>& s) {
+    testing::ComposerState<char16_t> w;
     for (std::size_t i = 0; i < s.texts.size(); ++i) w.texts[i] = widenedUnits(s.texts[i]);
     for (std::size_t i = 0; i < s.entries.size(); ++i) w.entries[i] = widenedUnits(s.entries[i]);
     w.flags = s.flags;
+    w.hasEntries = s.hasEntries;
     w.shapeWrapped = s.shapeWrapped;
     w.shapeTail = widenedUnits(s.shapeTail);
     return w;
@@ -65,15 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     clsTessary fresh;
     const bool taken = assign(fresh, statement);
     requireInvariants(fresh);
-    const Snapshot<char> result = snapshotOf(fresh);
+    const testing::ComposerState<char> result = testing::stateOf(fresh);
     if (!taken)
-        requireSame(result, snapshotOf(clsTessary()), "a refused statement changes nothing");
+        requireSame(result, testing::stateOf(clsTessary()), "a refused statement changes nothing");
 
     clsTessary busy = busyComposer();
-    const Snapshot<char> before = snapshotOf(busy);
+    const testing::ComposerState<char> before = testing::stateOf(busy);
     require(assign(busy, statement) == taken, "a statement is refused whatever came before");
     requireInvariants(busy);
-    requireSame(snapshotOf(busy), taken ? result : before,
+    requireSame(testing::stateOf(busy), taken ? result : before,
                 taken ? "an assignment replaces all earlier state"
                       : "a refused statement leaves every property as it was");
 
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string units = widenedUnits(statement);
     require(assign(wide, std::u16string_view(units)) == taken, "UTF-16 refuses alike");
     requireInvariants(wide);
-    requireSame(snapshotOf(wide), widenedSnapshot(result), "UTF-16 splits alike");
+    requireSame(testing::stateOf(wide), widenedSnapshot(result), "UTF-16 splits alike");
     require(requireFindings(wide, taken) == requireFindings(fresh, taken),
             "UTF-16 finds alike, unit for byte");
 

@@ -84,7 +84,7 @@ std::string_view scanPathName(ScanPath path) {
 }
 
 std::optional<ScanPath> scanPathNamed(std::string_view name) {
-    for (const ScanPath path : {ScanPath::Plain, ScanPath::Sse2, ScanPath::Avx2}) {
+    for (const ScanPath path : kScanPaths) {
         if (scanPathName(path) == name) return path;
     }
     return std::nullopt;

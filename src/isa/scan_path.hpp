@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -9,6 +10,7 @@ namespace tessary {
 // Which kernel scans UTF-8 text. Each finds the same things; the vector ones classify
 // sixty-four bytes at a time. Other code units always take the plain loop.
 enum class ScanPath { Plain, Sse2, Avx2 };
+inline constexpr std::array kScanPaths{ScanPath::Plain, ScanPath::Sse2, ScanPath::Avx2};
 
 // Every path this build has, narrowest first.
 std::span<const ScanPath> builtScanPaths();

@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "capi_helpers.hpp"
+#include "support/concat.hpp"
 
 namespace tessary::testing {
 namespace {
-
-// Joins by appending: GCC 12 reports a false -Wrestrict for "literal" + std::string&& when
-// optimising (its basic_string::insert path).
-template <typename... Parts>
-std::string concat(const Parts&... parts) {
-    std::string out;
-    (out += ... += parts);
-    return out;
-}
 
 // What one thread saw go wrong; empty when every result matched.
 std::string exercise(int worker, int rounds) {

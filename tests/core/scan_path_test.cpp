@@ -18,7 +18,7 @@ TEST(ScanPath, IsTheOneAskedForWhereTheCpuHasIt) {
     }
     const std::string wanted = asked;
 #if defined(__x86_64__) || defined(__i386__)
-    if (wanted == "avx2" && !__builtin_cpu_supports("avx2")) {
+    if (wanted == "avx2" && !cpuRuns(ScanPath::Avx2)) {
         EXPECT_EQ(name, "sse2");
         return;
     }

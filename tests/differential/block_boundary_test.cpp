@@ -4,8 +4,8 @@
 #include <string_view>
 #include <tessary/tessary.hpp>
 
-#include "composer_state.hpp"
 #include "reference/plain_tessary.hpp"
+#include "support/composer_state.hpp"
 
 namespace tessary::testing {
 namespace {
@@ -32,7 +32,7 @@ TEST(BlockBoundaries, EveryOffsetReadsAsTheReferenceDoes) {
             reference::PlainTessary plain;
             ours.SQLInputString(text);
             plain.SQLInputString(text);
-            ASSERT_EQ(stateOf(ours), stateOf(plain)) << literal(text);
+            ASSERT_EQ(difference(stateOf(plain), stateOf(ours)), "") << literal(text);
         }
     }
 }
@@ -50,7 +50,7 @@ TEST(BlockBoundaries, LongLiteralsAreSkippedWhole) {
                 reference::PlainTessary plain;
                 ours.SQLInputString(text);
                 plain.SQLInputString(text);
-                ASSERT_EQ(stateOf(ours), stateOf(plain)) << literal(text);
+                ASSERT_EQ(difference(stateOf(plain), stateOf(ours)), "") << literal(text);
             }
         }
     }

@@ -7,10 +7,10 @@
 #include <string>
 #include <tessary/tessary.hpp>
 
-#include "composer_state.hpp"
 #include "reference/plain_tessary.hpp"
-#include "replay.hpp"
 #include "statement_generator.hpp"
+#include "support/composer_state.hpp"
+#include "support/seeds.hpp"
 
 namespace tessary::testing {
 namespace {
@@ -18,7 +18,6 @@ namespace {
 using reference::PlainTessary;
 
 // Stop after a few diverging cases: one bug usually shows in most of them.
-constexpr int kReportedFailures = 5;
 
 // The failure message of an intake that throws std::invalid_argument, or nothing.
 template <typename Composer>
@@ -96,27 +95,18 @@ constexpr auto kFlagProperties = clauseProperties<PropertyKind::Flag>();
 constexpr std::array<Flag, 7> kFlagValues{0, -1, 1, 7, -32768, 32767, 0};
 
 TEST(Differential, FreshComposerAgreesOnGeneratedStatements) {
-    const SeedRange range = seedRange(12000);
-    int failures = 0;
-    for (std::uint64_t n = 0; n < range.cases && failures < kReportedFailures; ++n) {
-        const std::uint64_t seed = range.firstSeed + n;
+    forEachSeed(12000, [](std::uint64_t seed) {
         StatementGenerator gen(seed);
         Pair pair;
         const std::string diff = pair.assignBoth(gen.statement());
-        if (!diff.empty()) {
-            ++failures;
-            ADD_FAILURE() << replayHint(seed) << "\n" << pair.log() << diff;
-        }
-    }
+        return diff.empty() ? diff : pair.log() + diff;
+    });
 }
 
 // A reused composer must not differ from a fresh one: assignments, clause edits, flags and
 // output overwrites, in any order.
 TEST(Differential, ReusedComposerAgreesAfterEveryOperation) {
-    const SeedRange range = seedRange(2000);
-    int failures = 0;
-    for (std::uint64_t n = 0; n < range.cases && failures < kReportedFailures; ++n) {
-        const std::uint64_t seed = range.firstSeed + n;
+    forEachSeed(2000, [](std::uint64_t seed) {
         StatementGenerator gen(seed);
         Pair pair;
         std::string diff;
@@ -137,11 +127,8 @@ TEST(Differential, ReusedComposerAgreesAfterEveryOperation) {
                 diff = pair.assignBoth(pair.output());
             }
         }
-        if (!diff.empty()) {
-            ++failures;
-            ADD_FAILURE() << replayHint(seed) << "\n" << pair.log() << diff;
-        }
-    }
+        return diff.empty() ? diff : pair.log() + diff;
+    });
 }
 
 // The 16-bit composer, given each byte as one code unit, must split exactly as the UTF-8 one:
@@ -159,10 +146,7 @@ std::string narrowed(std::u16string_view units) {
 }
 
 TEST(Differential, Utf16ComposerAgreesOnWidenedStatements) {
-    const SeedRange range = seedRange(4000);
-    int failures = 0;
-    for (std::uint64_t n = 0; n < range.cases && failures < kReportedFailures; ++n) {
-        const std::uint64_t seed = range.firstSeed + n;
+    forEachSeed(4000, [](std::uint64_t seed) {
         StatementGenerator gen(seed);
         const std::string text = gen.statement();
         PlainTessary plain;
@@ -187,12 +171,8 @@ TEST(Differential, Utf16ComposerAgreesOnWidenedStatements) {
                        ", got " + literal(actual) + "\n";
             }
         }
-        if (!diff.empty()) {
-            ++failures;
-            ADD_FAILURE() << replayHint(seed) << "\nSQLInputString = " << literal(text) << "\n"
-                          << diff;
-        }
-    }
+        return diff.empty() ? diff : "SQLInputString = " + literal(text) + "\n" + diff;
+    });
 }
 
 }  // namespace

@@ -9,12 +9,12 @@
 #include <tessary/tessary.hpp>
 #include <vector>
 
-#include "composer_state.hpp"
 #include "reference/plain_chars.hpp"
 #include "reference/plain_tessary.hpp"
 #include "reference/plain_text.hpp"
-#include "replay.hpp"
 #include "statement_generator.hpp"
+#include "support/composer_state.hpp"
+#include "support/seeds.hpp"
 
 // The findings of generated statements against the plain reference composer: the input left
 // once the dropped runs are taken out must be exactly the reference's clause texts, each after
@@ -26,8 +26,6 @@ namespace {
 using reference::isKeywordSpace;
 using reference::PlainTessary;
 using reference::PlainText;
-
-constexpr int kReportedFailures = 5;
 
 bool isFiller(char c) {
     return isKeywordSpace(c) || c == ';';
@@ -192,12 +190,9 @@ std::string check(std::string_view original, const PlainTessary& plain, const cl
 }
 
 TEST(FindingsProperty, DroppedRunsAreTheInputNoClauseOrKeywordKeeps) {
-    const SeedRange range = seedRange(12000);
-    int failures = 0;
     int dropping = 0;
     int cutting = 0;
-    for (std::uint64_t n = 0; n < range.cases && failures < kReportedFailures; ++n) {
-        const std::uint64_t seed = range.firstSeed + n;
+    const SeedRange range = forEachSeed(12000, [&](std::uint64_t seed) {
         StatementGenerator gen(seed);
         const std::string statement = gen.statement();
         PlainTessary plain;
@@ -205,20 +200,17 @@ TEST(FindingsProperty, DroppedRunsAreTheInputNoClauseOrKeywordKeeps) {
         try {
             plain.SQLInputString(statement);
         } catch (const std::invalid_argument&) {
-            continue;
+            return std::string();
         }
         ours.SQLInputString(statement);
         const std::string problem = check(statement, plain, ours);
-        if (!problem.empty()) {
-            ++failures;
-            ADD_FAILURE() << replayHint(seed) << "\nSQLInputString = " << literal(statement) << "\n"
-                          << problem;
-        }
         for (const Finding& f : ours.Findings()) {
             dropping += f.kind == FindingKind::DroppedText;
             cutting += f.kind == FindingKind::KeywordInParentheses;
         }
-    }
+        return problem.empty() ? problem
+                               : "SQLInputString = " + literal(statement) + "\n" + problem;
+    });
     // The generator must reach both kinds, or the property says little.
     if (range.cases >= 1000) {
         EXPECT_GT(dropping, 100);

@@ -1,8 +1,8 @@
-#include "replay.hpp"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "support/seeds.hpp"
 
 namespace tessary::testing {
 namespace {

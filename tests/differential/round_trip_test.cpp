@@ -3,10 +3,10 @@
 #include <array>
 #include <tessary/tessary.hpp>
 
-#include "composer_state.hpp"
 #include "reference/plain_tessary.hpp"
-#include "replay.hpp"
 #include "statement_generator.hpp"
+#include "support/composer_state.hpp"
+#include "support/seeds.hpp"
 
 namespace tessary::testing {
 namespace {
@@ -20,10 +20,7 @@ using Composers = ::testing::Types<clsTessary, reference::PlainTessary>;
 TYPED_TEST_SUITE(RoundTrip, Composers);
 
 TYPED_TEST(RoundTrip, ComposedStatementReadsBackTheSame) {
-    const SeedRange range = seedRange(2000);
-    int failures = 0;
-    for (std::uint64_t n = 0; n < range.cases && failures < 5; ++n) {
-        const std::uint64_t seed = range.firstSeed + n;
+    forEachSeed(2000, [](std::uint64_t seed) {
         StatementGenerator gen(seed);
         TypeParam written;
         std::string log;
@@ -44,18 +41,13 @@ TYPED_TEST(RoundTrip, ComposedStatementReadsBackTheSame) {
         TypeParam readBack;
         readBack.SQLInputString(output);
 
-        ComposerState expected = stateOf(written);
-        ComposerState actual = stateOf(readBack);
+        auto expected = stateOf(written);
+        auto actual = stateOf(readBack);
         // The input is the one thing that differs: it was never assigned on the first composer.
-        expected.properties[0] = actual.properties[0] = "";
+        expected.texts[0] = actual.texts[0] = "";
         const std::string diff = difference(expected, actual);
-        if (!diff.empty()) {
-            ++failures;
-            ADD_FAILURE() << replayHint(seed) << "\n"
-                          << log << "output " << literal(output) << "\n"
-                          << diff;
-        }
-    }
+        return diff.empty() ? diff : log + "output " + literal(output) + "\n" + diff;
+    });
 }
 
 }  // namespace

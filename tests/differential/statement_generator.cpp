@@ -2,17 +2,10 @@
 
 #include <array>
 
+#include "support/concat.hpp"
+
 namespace tessary::testing {
 namespace {
-
-// Joins by appending: GCC 12 reports a false -Wrestrict for "literal" + std::string&& when
-// optimising (its basic_string::insert path), so the generator never writes that form.
-template <typename... Parts>
-std::string concat(const Parts&... parts) {
-    std::string out;
-    (out += ... += parts);
-    return out;
-}
 
 constexpr std::array<std::string_view, 24> kKeywordWords{
     "PARAMETERS", "TRANSFORM",  "UPDATE",    "INSERT INTO", "DELETE", "SELECT",

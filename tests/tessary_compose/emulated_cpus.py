@@ -4,7 +4,7 @@ instruction sets, and expects the same answers as on this machine.
 Virtual machines hide CPU features; a kernel compiled for a feature the CPU lacks dies with an
 illegal instruction or silently misreads. Each CPU model below lacks one thing a kernel could
 need; each run also forces each scan path in turn, which the library narrows to what the
-emulated CPU runs. Exits with 77 (skipped) without qemu-x86_64 or off x86-64.
+emulated CPU runs. Exits with the status given for skipped without qemu-x86_64 or off x86-64.
 """
 
 import json
@@ -14,8 +14,6 @@ import shutil
 import subprocess
 import sys
 from pathlib import Path
-
-SKIPPED = 77
 
 CPU_MODELS = [
     # AVX2 without the bit manipulation sets: the AVX2 kernel runs and must use neither.
@@ -59,14 +57,14 @@ def answers(command, lines, scan_path):
     return result.returncode, result.stdout
 
 
-def main(program, corpus):
+def main(program, corpus, skipped):
     if platform.machine() != "x86_64":
         print(f"emulated x86-64 CPUs are tested on x86-64 hosts only, not {platform.machine()}")
-        return SKIPPED
+        return skipped
     qemu = shutil.which("qemu-x86_64")
     if qemu is None:
         print("qemu-x86_64 not found (Debian package qemu-user): emulated CPUs not tested")
-        return SKIPPED
+        return skipped
     lines = b"".join(json.dumps(s).encode() + b"\n" for s in statements(corpus))
     native = answers([program], lines, None)
     if native[0] not in (0, 3) or not native[1]:
@@ -84,4 +82,4 @@ def main(program, corpus):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(sys.argv[1], sys.argv[2], int(sys.argv[3])))

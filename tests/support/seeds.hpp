@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -47,6 +49,26 @@ inline SeedRange seedRange(std::uint64_t defaultCases) {
 
 inline std::string replayHint(std::uint64_t seed) {
     return "replay: TESSARY_DIFF_SEED=" + std::to_string(seed) + " TESSARY_DIFF_CASES=1";
+}
+
+// After this many failing cases a generated test stops: the first few tell what broke.
+inline constexpr int kReportedFailures = 5;
+
+// Runs `runCase(seed)` for each seed of the range, which returns what went wrong (empty when
+// the case passed); each failure is reported with the settings that replay it. Returns the
+// range that ran.
+template <typename Case>
+SeedRange forEachSeed(std::uint64_t defaultCases, Case runCase) {
+    const SeedRange range = seedRange(defaultCases);
+    int failures = 0;
+    for (std::uint64_t n = 0; n < range.cases && failures < kReportedFailures; ++n) {
+        const std::uint64_t seed = range.firstSeed + n;
+        if (const std::string failure = runCase(seed); !failure.empty()) {
+            ++failures;
+            ADD_FAILURE() << replayHint(seed) << "\n" << failure;
+        }
+    }
+    return range;
 }
 
 }  // namespace tessary::testing

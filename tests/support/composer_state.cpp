@@ -49,22 +49,32 @@ std::string literal(std::string_view text) {
     return out + "\"";
 }
 
-std::string difference(const ComposerState& expected, const ComposerState& actual) {
+std::string difference(const ComposerState<char>& expected, const ComposerState<char>& actual) {
     std::string out;
-    for (int n = 1; n <= kPropertyCount; ++n) {
-        const auto i = static_cast<std::size_t>(n - 1);
-        if (expected.properties[i] == actual.properties[i]) continue;
-        out += std::string(propertyName(*propertyFromNumber(n))) + ": expected " +
-               literal(expected.properties[i]) + ", got " + literal(actual.properties[i]) + "\n";
+    const auto differs = [&out](std::string_view part, const std::string& want,
+                                const std::string& got) {
+        if (want != got) {
+            out += std::string(part) + ": expected " + want + ", got " + got + "\n";
+        }
+    };
+    for (const PropertyInfo& info : kProperties) {
+        const auto at = static_cast<std::size_t>(info.property) - 1;
+        if (isFlagProperty(info.property)) {
+            differs(info.name, std::to_string(expected.flags[at]),
+                    std::to_string(actual.flags[at]));
+        } else {
+            differs(info.name, literal(expected.texts[at]), literal(actual.texts[at]));
+        }
     }
-    if (expected.shapeWrapped != actual.shapeWrapped) {
-        out += std::string("ShapeWrapped: expected ") + (expected.shapeWrapped ? "true" : "false") +
-               ", got " + (actual.shapeWrapped ? "true" : "false") + "\n";
+    if (expected.hasEntries && actual.hasEntries) {
+        for (std::size_t row = 0; row < expected.entries.size(); ++row) {
+            differs("entry " + std::string(keywordRow(static_cast<std::int32_t>(row + 1)).key),
+                    literal(expected.entries[row]), literal(actual.entries[row]));
+        }
     }
-    if (expected.shapeTail != actual.shapeTail) {
-        out += "ShapeTail: expected " + literal(expected.shapeTail) + ", got " +
-               literal(actual.shapeTail) + "\n";
-    }
+    const auto shown = [](Flag f) { return std::string(f != kFalse ? "true" : "false"); };
+    differs("ShapeWrapped", shown(expected.shapeWrapped), shown(actual.shapeWrapped));
+    differs("ShapeTail", literal(expected.shapeTail), literal(actual.shapeTail));
     return out;
 }
 
