@@ -2,16 +2,7 @@
 # then builds and runs the consumer against that prefix, once through find_package (shared and
 # static) and once through pkg-config, and checks what each prints.
 
-include(${CMAKE_CURRENT_LIST_DIR}/run_checked.cmake)
-
-function(expect_output program)
-    run(${program})
-    set(expected "C++: SELECT * FROM t WHERE x = 2;\nC: SELECT a FROM b NOWAIT  ORDER BY a;\nC: library ${VERSION}\n")
-    if(NOT run_output STREQUAL expected)
-        message(FATAL_ERROR "${program} printed:\n${run_output}\nexpected:\n${expected}")
-    endif()
-    message(STATUS "${program}: output as expected")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/expect_output.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 if(CONFIG)
