@@ -104,7 +104,9 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
 template <typename CodeUnit, typename Letters, typename Visitor>
 std::size_t forEachCandidate(std::basic_string_view<CodeUnit> s, std::size_t start,
                              const Letters& letters, bool terminators, Visitor& visitor) {
-    return dispatch<CodeUnit>([&]<typename Kernel>() {
+    // The scalars are copied into the job, so that the compiler can still specialise each
+    // kernel's walk for a constant start or terminator setting, as for a direct call.
+    return dispatch<CodeUnit>([s, start, terminators, &letters, &visitor]<typename Kernel>() {
         if constexpr (Kernel::kBlocks) {
             return blocks::scan<Kernel>(s, start, letters, terminators, visitor);
         } else {

@@ -39,7 +39,7 @@ BraceMatch matchBracesPlain(std::basic_string_view<CodeUnit> s, std::size_t from
 
 template <typename CodeUnit>
 BraceMatch matchBraces(std::basic_string_view<CodeUnit> s, std::size_t from) {
-    return dispatch<CodeUnit>([&]<typename Kernel>() {
+    return dispatch<CodeUnit>([s, from]<typename Kernel>() {
         if constexpr (Kernel::kBlocks) {
             return blocks::matchBraces<Kernel>(s, from);
         } else {

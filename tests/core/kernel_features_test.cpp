@@ -50,7 +50,7 @@ TEST(KernelFeatures, EachKernelIsRefusedByACpuLackingOneOfItsFeatures) {
 
 #if defined(__x86_64__) || defined(__i386__)
 // The machines that met a vector kernel they could not run: AVX2 without carry-less
-// multiplication, and AVX2 whose implied extensions a virtual machine masked.
+// multiplication, or without an extension it implies, as virtual machines mask them.
 TEST(KernelFeatures, Avx2NeedsWhatItsCodeHolds) {
     const struct {
         const char* cpu;

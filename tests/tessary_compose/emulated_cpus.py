@@ -16,9 +16,10 @@ import sys
 from pathlib import Path
 
 CPU_MODELS = [
-    # AVX2 without the bit manipulation sets: the AVX2 kernel runs and must use neither.
+    # AVX2 without the bit manipulation sets, or one of them, and without LZCNT, whose encoding
+    # such a CPU runs as BSR with other answers: the AVX2 kernel runs and must use none of them.
     "Haswell,-bmi1,-bmi2",
-    # AVX2 without LZCNT, whose encoding a CPU without it runs as BSR, with other answers.
+    "Haswell,-bmi2",
     "Haswell,-abm",
     # No AVX2, or no carry-less multiplication: the SSE2 kernel.
     "Haswell,-avx2",

@@ -17,8 +17,9 @@
 namespace tessary {
 
 // Every function of the kernel is compiled for this list, and a CPU must have all of it (and
-// what it implies) before the kernel runs. Bit manipulation instructions are left out: the
-// few bit scans they would shorten are not worth a CPU that has AVX2 without them.
+// what it implies) before the kernel runs. The bit manipulation sets and LZCNT are left out:
+// the few bit scans and shifts they would shorten make no measurable difference, which is not
+// worth refusing a CPU that has AVX2 without them.
 #define TESSARY_AVX2_TARGET "avx2,pclmul"
 #define TESSARY_AVX2 [[gnu::target(TESSARY_AVX2_TARGET)]]
 
