@@ -20,7 +20,9 @@ namespace tessary {
     X("popcnt", "")                     \
     X("avx", "sse4.2")                  \
     X("avx2", "avx")                    \
-    X("pclmul", "sse2")
+    X("pclmul", "sse2")                 \
+    X("bmi", "")                        \
+    X("bmi2", "")
 
 struct CpuFeature {
     std::string_view name;

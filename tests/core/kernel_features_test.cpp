@@ -49,8 +49,9 @@ TEST(KernelFeatures, EachKernelIsRefusedByACpuLackingOneOfItsFeatures) {
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The machines that met a vector kernel they could not run: AVX2 without carry-less
-// multiplication, or without an extension it implies, as virtual machines mask them.
+// The machines that met a vector kernel they could not run: AVX2 without the bit manipulation
+// sets, without carry-less multiplication, or without an extension it implies, as virtual
+// machines mask them.
 TEST(KernelFeatures, Avx2NeedsWhatItsCodeHolds) {
     const struct {
         const char* cpu;
@@ -58,22 +59,25 @@ TEST(KernelFeatures, Avx2NeedsWhatItsCodeHolds) {
     } cases[] = {
         {"avx2", false},
         {"pclmul", false},
-        {"avx2,pclmul", false},
-        {"sse2,sse3,ssse3,sse4.1,sse4.2,avx,avx2,pclmul", false},
-        {"sse2,sse3,ssse3,sse4.1,sse4.2,popcnt,avx,avx2,pclmul", true},
-        {"sse2,sse3,ssse3,sse4.1,sse4.2,popcnt,avx,pclmul", false},
+        {"avx2,pclmul,bmi,bmi2", false},
+        {"sse2,sse3,ssse3,sse4.1,sse4.2,avx,avx2,pclmul,bmi,bmi2", false},
+        {"sse2,sse3,ssse3,sse4.1,sse4.2,popcnt,avx,avx2,pclmul,bmi,bmi2", true},
+        {"sse2,sse3,ssse3,sse4.1,sse4.2,popcnt,avx,avx2,pclmul,bmi", false},
+        {"sse2,sse3,ssse3,sse4.1,sse4.2,popcnt,avx,avx2,pclmul,bmi2", false},
+        {"sse2,sse3,ssse3,sse4.1,sse4.2,popcnt,avx,pclmul,bmi,bmi2", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(runsOn<Avx2>(namedFeatures(c.cpu)), c.runs) << c.cpu;
     }
-    EXPECT_EQ(namesOf(Avx2::kFeatures), "sse2 sse3 ssse3 sse4.1 sse4.2 popcnt avx avx2 pclmul ");
+    EXPECT_EQ(namesOf(Avx2::kFeatures),
+              "sse2 sse3 ssse3 sse4.1 sse4.2 popcnt avx avx2 pclmul bmi bmi2 ");
 }
 #endif
 
 TEST(KernelFeatures, ListsAreReadByName) {
     EXPECT_EQ(namedFeatures(""), 0u);
     EXPECT_EQ(namesOf(namedFeatures("avx2,sse2")), "sse2 avx2 ");
-    EXPECT_EQ(namedFeatures("bmi"), kUnknownFeature);
+    EXPECT_EQ(namedFeatures("lzcnt"), kUnknownFeature);
     EXPECT_EQ(featuresOf("sse4.1"), namedFeatures("sse2,sse3,ssse3,sse4.1"));
 }
 

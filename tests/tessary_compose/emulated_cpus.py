@@ -16,10 +16,12 @@ import sys
 from pathlib import Path
 
 CPU_MODELS = [
-    # AVX2 without the bit manipulation sets, or one of them, and without LZCNT, whose encoding
-    # such a CPU runs as BSR with other answers: the AVX2 kernel runs and must use none of them.
+    # AVX2 without the bit manipulation sets, or one of them: the SSE2 kernel, not AVX2 code
+    # that holds their instructions.
     "Haswell,-bmi1,-bmi2",
     "Haswell,-bmi2",
+    # AVX2 without LZCNT, whose encoding a CPU without it runs as BSR, with other answers: the
+    # AVX2 kernel, which must hold none.
     "Haswell,-abm",
     # No AVX2, or no carry-less multiplication: the SSE2 kernel.
     "Haswell,-avx2",

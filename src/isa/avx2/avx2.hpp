@@ -17,10 +17,10 @@
 namespace tessary {
 
 // Every function of the kernel is compiled for this list, and a CPU must have all of it (and
-// what it implies) before the kernel runs. The bit manipulation sets and LZCNT are left out:
-// the few bit scans and shifts they would shorten make no measurable difference, which is not
-// worth refusing a CPU that has AVX2 without them.
-#define TESSARY_AVX2_TARGET "avx2,pclmul"
+// what it implies) before the kernel runs. The bit manipulation sets are worth their check:
+// without them the walk over each block's bits takes 2-4 % more instructions on text full of
+// words or quotes. LZCNT is not: it would shorten one bit scan per block of terminators.
+#define TESSARY_AVX2_TARGET "avx2,bmi,bmi2,pclmul"
 #define TESSARY_AVX2 [[gnu::target(TESSARY_AVX2_TARGET)]]
 
 struct Avx2 {
