@@ -1,10 +1,10 @@
 #include <tessary/cls_tessary.hpp>
 
-#include "composer/code_units.hpp"
 #include "composer/compose.hpp"
-#include "composer/text.hpp"
 #include "scan/scan.hpp"
 #include "shape/shape.hpp"
+#include "text/chars.hpp"
+#include "text/code_units.hpp"
 
 namespace tessary {
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <tessary/keyword_table.hpp>
 
-#include "composer/code_units.hpp"
-#include "composer/text.hpp"
+#include "text/chars.hpp"
+#include "text/code_units.hpp"
 
 namespace tessary {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "composer/code_units.hpp"
-#include "composer/text.hpp"
 #include "scan/candidates.hpp"
 #include "scan/keyword_match.hpp"
+#include "text/chars.hpp"
+#include "text/code_units.hpp"
 
 namespace tessary {
 namespace {

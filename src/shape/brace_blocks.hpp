@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "scan/bit_count.hpp"
-#include "scan/block_masks.hpp"
-#include "scan/candidates.hpp"
+#include "isa/bit_count.hpp"
+#include "isa/blocks.hpp"
+#include "isa/kernel.hpp"
 
 namespace tessary::blocks {
 
@@ -23,15 +23,15 @@ struct BraceMatch {
 // outside quoted text: quoted text is taken out of each block as the keyword scan does, then the
 // braces left are counted. While the depth is above 64 no block can bring it back to zero, so
 // the braces of a block are only counted; otherwise they are walked one by one.
-template <typename Isa>
+template <BlockKernel Kernel>
 BraceMatch matchBraces(std::string_view s, std::size_t p) {
     const std::size_t n = s.size();
     BraceMatch match;
     std::size_t depth = 0;
     char close = 0;
     while (p < n) {
-        const BlockMasks m = classifyAt<Isa>(s, p, BraceMarks{});
-        const std::optional<std::uint64_t> unquoted = outsideQuotes<Isa>(m, s, p, close);
+        const BlockMasks m = classifyAt<Kernel>(s, p, BraceMarks{});
+        const std::optional<std::uint64_t> unquoted = outsideQuotes<Kernel>(m, s, p, close);
         if (!unquoted) continue;
         const std::uint64_t outside = *unquoted;
         const std::uint64_t opens = m.braceOpen & outside;
@@ -55,18 +55,5 @@ BraceMatch matchBraces(std::string_view s, std::size_t p) {
     if (depth == 0) match.open = BraceMatch::npos;
     return match;
 }
-
-#if defined(__SSE2__)
-inline BraceMatch matchBracesSse2(std::string_view s, std::size_t p) {
-    return matchBraces<Sse2>(s, p);
-}
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2,bmi,bmi2,popcnt,lzcnt,pclmul"), gnu::flatten]] inline BraceMatch
-matchBracesAvx2(std::string_view s, std::size_t p) {
-    return matchBraces<Avx2>(s, p);
-}
-#endif
 
 }  // namespace tessary::blocks
