@@ -35,9 +35,21 @@ class BasicTessary {
     TESSARY_API BasicTessary();
 
     // Statement in. Throws std::invalid_argument for a SHAPE command without its "{" or without
-    // the "}" that matches it, and then leaves the object exactly as it was.
+    // the "}" that matches it, and then leaves the object exactly as it was. Split flat, or by
+    // structure when SQLStructured is set.
     const String& SQLInputString() const { return input_; }
     TESSARY_API void SQLInputString(View statement);
+
+    // The text before the first clause keyword, kept by a structured split ("" after a flat
+    // one). Composition writes it, when it is not empty, and one space before the clauses.
+    const String& SQLPrefix() const { return prefix_; }
+    TESSARY_API void SQLPrefix(View text);
+
+    // A setting: whether the next assignments of SQLInputString split by structure (parentheses,
+    // comments and dollar quotes kept whole, the prefix kept). Assigning it stores the value as
+    // given, any non-zero value counting as true, and changes nothing else.
+    Flag SQLStructured() const { return structured_; }
+    void SQLStructured(Flag value) { structured_ = value; }
 
     // Statement out: the composed text in its final form, always ending in ";".
     TESSARY_API const String& SQLOutputString() const;
@@ -76,10 +88,16 @@ class BasicTessary {
     TESSARY_API std::vector<Finding> Findings() const;
 
   private:
+    // Bit 0 stands for the prefix, bit n for the clause of keyword row n.
+    static constexpr std::uint32_t kPrefixBit = 1;
+
     void InitClauseTable();
     void SplitStatement();
     void ReadBackClauses();
     void ComposeStatement();
+    // The texts that end inside a "--" comment, worked out for those not known since they were
+    // last assigned.
+    std::uint32_t lineCommentEnds();
 
     const String& readText(ClauseRow row) const;
     void setText(ClauseRow row, View text);
@@ -97,6 +115,14 @@ class BasicTessary {
 
     BasicSQLParams<CodeUnit> clauseList_;
     String input_;
+    String prefix_;
+    Flag structured_ = kFalse;
+    // Whether the last split was structured: the findings describe it.
+    bool splitStructured_ = false;
+    // Which texts are known to end, or not to end, inside a "--" comment (bits as kPrefixBit),
+    // and which of those do.
+    std::uint32_t lineCommentsKnown_ = 0;
+    std::uint32_t lineComments_ = 0;
     std::array<Flag, kFlagCount> flags_{};
     String composed_;
     Flag shapeWrapped_ = kFalse;

@@ -32,6 +32,18 @@ struct BlockMasks {
     std::uint64_t quotes() const { return single | dbl | bracket; }
 };
 
+// What a structured split reads in a block besides BlockMasks: the units of the comment and
+// dollar-quote openers and closers, and the parentheses.
+struct StructureMasks {
+    std::uint64_t dash = 0;        // -
+    std::uint64_t slash = 0;       // /
+    std::uint64_t star = 0;        // *
+    std::uint64_t dollar = 0;      // $
+    std::uint64_t lineFeed = 0;    // \n
+    std::uint64_t parenOpen = 0;   // (
+    std::uint64_t parenClose = 0;  // )
+};
+
 inline constexpr std::size_t kBlockSize = 64;
 
 // Asks a classification for the quotes and braces of a block, instead of its terminators and
@@ -47,11 +59,13 @@ concept AnyKernel = requires {
 };
 
 // What a block kernel adds: the classification of one block (for the keyword scan, with a
-// letter set, and for brace matching) and the running parity of a mask's bits.
+// letter set, for brace matching, and for the structure of a structured split) and the running
+// parity of a mask's bits.
 template <typename Kernel>
 concept BlockKernel = AnyKernel<Kernel> && Kernel::kBlocks &&
     requires(const char* p, std::uint64_t bits) {
     { Kernel::classify(p, BraceMarks{}) } -> std::same_as<BlockMasks>;
+    { Kernel::classifyStructure(p) } -> std::same_as<StructureMasks>;
     { Kernel::prefixParity(bits) } -> std::same_as<std::uint64_t>;
 };
 

@@ -12,6 +12,7 @@
 #include "isa/dispatch.hpp"
 #include "isa/kernel.hpp"
 #include "isa/letters.hpp"
+#include "isa/structured_blocks.hpp"
 #include "text/chars.hpp"
 #include "text/opaque.hpp"
 
@@ -30,14 +31,27 @@ bool startsWordWith(std::basic_string_view<CodeUnit> s, std::size_t p, std::uint
 inline constexpr std::size_t kContinue = static_cast<std::size_t>(-1);
 
 // The plain walk, one code unit at a time: for 16-bit code units, for targets without SSE2, and
-// for UTF-8 when TESSARY_SCAN_PATH asks for it. `start` must lie outside opaque text.
-template <typename CodeUnit, typename Letters, typename Visitor>
+// for UTF-8 when TESSARY_SCAN_PATH asks for it. `start` must lie outside opaque text (and, in a
+// structured split, outside parentheses), where nothing is open.
+template <text::SplitMode mode, typename CodeUnit, typename Letters, typename Visitor>
 std::size_t plainCandidates(std::basic_string_view<CodeUnit> s, std::size_t start,
                             const Letters& letters, bool terminators, Visitor& visitor) {
+    constexpr bool structured = mode == text::SplitMode::Structured;
+    std::size_t depth = 0;
     for (std::size_t p = start; p < s.size();) {
-        if (const std::size_t end = text::opaqueEnd(s, p); end != p) {
+        if (const std::size_t end = text::opaqueEnd<mode>(s, p); end != p) {
             p = end;
             continue;
+        }
+        if constexpr (structured) {
+            const bool open = s[p] == CodeUnit('(');
+            const bool close = s[p] == CodeUnit(')');
+            if (open) ++depth;
+            if (close && depth > 0) --depth;
+            if (open || close || depth > 0) {
+                ++p;
+                continue;
+            }
         }
         std::size_t stop = kContinue;
         if (s[p] == CodeUnit(';')) {
@@ -64,53 +78,81 @@ std::size_t reportWords(std::size_t base, std::uint64_t words, Visitor& visitor)
     return kContinue;
 }
 
+// The candidates of one block, `outside` the opaque text, that the visitor asks for.
+template <typename Letters, typename Visitor>
+std::size_t reportBlock(std::string_view s, std::size_t p, const BlockMasks& m,
+                        std::uint64_t outside, const Letters& letters, bool terminators,
+                        Visitor& visitor) {
+    if (const std::uint64_t ends = m.semicolon & outside; terminators && ends != 0) {
+        if (const std::size_t stop = visitor.terminators(p, ends); stop != kContinue) {
+            return stop;
+        }
+    }
+    if (letters.mask != 0) {
+        const std::uint64_t afterName = p > 0 && text::isNameChar(s[p - 1]) ? 1 : 0;
+        const std::uint64_t words = m.wordStarts & outside & ~afterName;
+        if (const std::size_t stop = reportWords(p, words, visitor); stop != kContinue) {
+            return stop;
+        }
+    }
+    return kContinue;
+}
+
 // The walk of the vector paths, sixty-four bytes at a time: each block is classified into bit
-// masks, quoted text is taken out (a quote left open is carried into the next block, or skipped
-// with memchr when no closer is in sight), then the terminators and the word starts that are
-// left are reported. Same contract as plainCandidates.
-template <BlockKernel Kernel, typename Letters, typename Visitor>
+// masks, opaque text is taken out (a quote left open is carried into the next block, or skipped
+// with text::closedAt when no closer is in sight; a structured split's runs past the block are
+// skipped), then the terminators and the word starts that are left are reported; in a
+// structured split only those at depth 0. Same contract as plainCandidates.
+template <BlockKernel Kernel, text::SplitMode mode, typename Letters, typename Visitor>
 std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, bool terminators,
                  Visitor& visitor) {
     const std::size_t n = s.size();
-    char close = 0;
     std::size_t p = start;
-    while (p < n) {
-        const BlockMasks m = classifyAt<Kernel>(s, p, letters);
-        const std::optional<std::uint64_t> unquoted = outsideQuotes<Kernel>(m, s, p, close);
-        if (!unquoted) continue;
-        const std::uint64_t outside = *unquoted;
-
-        if (const std::uint64_t ends = m.semicolon & outside; terminators && ends != 0) {
-            if (const std::size_t stop = visitor.terminators(p, ends); stop != kContinue) {
-                return stop;
-            }
+    if constexpr (mode == text::SplitMode::Flat) {
+        char close = 0;
+        while (p < n) {
+            const BlockMasks m = classifyAt<Kernel>(s, p, letters);
+            const std::optional<std::uint64_t> unquoted = outsideQuotes<Kernel>(m, s, p, close);
+            if (!unquoted) continue;
+            const std::size_t stop = reportBlock(s, p, m, *unquoted, letters, terminators, visitor);
+            if (stop != kContinue) return stop;
+            p += kBlockSize;
         }
-        if (letters.mask != 0) {
-            const std::uint64_t afterName = p > 0 && text::isNameChar(s[p - 1]) ? 1 : 0;
-            const std::uint64_t words = m.wordStarts & outside & ~afterName;
-            if (const std::size_t stop = reportWords(p, words, visitor); stop != kContinue) {
-                return stop;
-            }
+    } else {
+        StructuredCursor cursor;
+        while (p < n) {
+            const BlockMasks m = classifyAt<Kernel>(s, p, letters);
+            const StructureMasks x = classifyStructureAt<Kernel>(s, p);
+            const std::optional<std::uint64_t> code = outsideStructured<Kernel>(m, x, s, p, cursor);
+            if (!code) continue;
+            const std::uint64_t candidates =
+                ((terminators ? m.semicolon : 0) | m.wordStarts) & *code;
+            const std::uint64_t zero = atDepthZero<Kernel>(
+                x.parenOpen & *code, x.parenClose & *code, cursor.depth, candidates != 0);
+            const std::size_t stop =
+                reportBlock(s, p, m, *code & zero, letters, terminators, visitor);
+            if (stop != kContinue) return stop;
+            p = cursor.next;
         }
-        p += kBlockSize;
     }
     return n;
 }
 
 }  // namespace blocks
 
-// Calls `visitor` for each candidate at or after `start`, in order, until it asks to stop;
-// returns where it stopped, or the text's size. `start` must lie outside quoted text.
-template <typename CodeUnit, typename Letters, typename Visitor>
+// Calls `visitor` for each candidate at or after `start` that counts in a split of `mode`, in
+// order, until it asks to stop; returns where it stopped, or the text's size. `start` must lie
+// outside opaque text (structured: and outside parentheses).
+template <text::SplitMode mode, typename CodeUnit, typename Letters, typename Visitor>
 std::size_t forEachCandidate(std::basic_string_view<CodeUnit> s, std::size_t start,
                              const Letters& letters, bool terminators, Visitor& visitor) {
     // The scalars are copied into the job, so that the compiler can still specialise each
     // kernel's walk for a constant start or terminator setting, as for a direct call.
     return dispatch<CodeUnit>([s, start, terminators, &letters, &visitor]<typename Kernel>() {
         if constexpr (Kernel::kBlocks) {
-            return blocks::scan<Kernel>(s, start, letters, terminators, visitor);
+            return blocks::scan<Kernel, mode>(s, start, letters, terminators, visitor);
         } else {
-            return plainCandidates(s, start, letters, terminators, visitor);
+            return plainCandidates<mode>(s, start, letters, terminators, visitor);
         }
     });
 }

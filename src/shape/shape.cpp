@@ -15,12 +15,12 @@ namespace {
 using blocks::BraceMatch;
 
 // The plain matching, one code unit at a time. Braces inside opaque text do not count.
-template <typename CodeUnit>
+template <text::SplitMode mode, typename CodeUnit>
 BraceMatch matchBracesPlain(std::basic_string_view<CodeUnit> s, std::size_t from) {
     BraceMatch match;
     std::size_t depth = 0;
     for (std::size_t i = from; i < s.size();) {
-        if (const std::size_t end = text::opaqueEnd(s, i); end != i) {
+        if (const std::size_t end = text::opaqueEnd<mode>(s, i); end != i) {
             i = end;
             continue;
         }
@@ -37,13 +37,13 @@ BraceMatch matchBracesPlain(std::basic_string_view<CodeUnit> s, std::size_t from
     return match;
 }
 
-template <typename CodeUnit>
+template <text::SplitMode mode, typename CodeUnit>
 BraceMatch matchBraces(std::basic_string_view<CodeUnit> s, std::size_t from) {
     return dispatch<CodeUnit>([s, from]<typename Kernel>() {
         if constexpr (Kernel::kBlocks) {
-            return blocks::matchBraces<Kernel>(s, from);
+            return blocks::matchBraces<Kernel, mode>(s, from);
         } else {
-            return matchBracesPlain(s, from);
+            return matchBracesPlain<mode>(s, from);
         }
     });
 }
@@ -51,7 +51,7 @@ BraceMatch matchBraces(std::basic_string_view<CodeUnit> s, std::size_t from) {
 }  // namespace
 
 template <typename CodeUnit>
-ShapeForm findShapeForm(std::basic_string_view<CodeUnit> s) {
+ShapeForm findShapeForm(std::basic_string_view<CodeUnit> s, text::SplitMode mode) {
     constexpr std::string_view kShape = "SHAPE";
     std::size_t p = 0;
     while (p < s.size() && text::isWhitespace(s[p])) ++p;
@@ -61,7 +61,10 @@ ShapeForm findShapeForm(std::basic_string_view<CodeUnit> s) {
     }
     if (!text::isWhitespace(s[p + kShape.size()])) return {};
 
-    const BraceMatch match = matchBraces(s, p + kShape.size());
+    const std::size_t from = p + kShape.size();
+    const BraceMatch match = mode == text::SplitMode::Structured
+                                 ? matchBraces<text::SplitMode::Structured>(s, from)
+                                 : matchBraces<text::SplitMode::Flat>(s, from);
     if (match.open == BraceMatch::npos) {
         throw std::invalid_argument("the SHAPE command has no \"{\"");
     }
@@ -72,7 +75,7 @@ ShapeForm findShapeForm(std::basic_string_view<CodeUnit> s) {
 }
 
 #define TESSARY_INSTANTIATE(Unit) \
-    template ShapeForm findShapeForm<Unit>(std::basic_string_view<Unit>);
+    template ShapeForm findShapeForm<Unit>(std::basic_string_view<Unit>, text::SplitMode);
 TESSARY_FOR_EACH_CODE_UNIT(TESSARY_INSTANTIATE)
 #undef TESSARY_INSTANTIATE
 

@@ -30,9 +30,17 @@ std::optional<std::string> assign(Composer& c, std::string_view text) {
     }
 }
 
-// One composer of each kind, driven by the same operations and compared after each one.
+// One composer of each kind, driven by the same operations and compared after each one; both
+// split by structure from the start when `structured`.
 class Pair {
   public:
+    explicit Pair(bool structured = false) {
+        if (structured) {
+            ours_.SQLStructured(kTrue);
+            plain_.SQLStructured(kTrue);
+        }
+    }
+
     void step(std::string_view what, std::string_view text) {
         log_ += std::string(what) + " " + literal(text) + "\n";
     }
@@ -94,24 +102,33 @@ constexpr auto kTextProperties = clauseProperties<PropertyKind::Text>();
 constexpr auto kFlagProperties = clauseProperties<PropertyKind::Flag>();
 constexpr std::array<Flag, 7> kFlagValues{0, -1, 1, 7, -32768, 32767, 0};
 
-TEST(Differential, FreshComposerAgreesOnGeneratedStatements) {
-    forEachSeed(12000, [](std::uint64_t seed) {
-        StatementGenerator gen(seed);
-        Pair pair;
+void freshComposersAgree(bool structured) {
+    forEachSeed(12000, [structured](std::uint64_t seed) {
+        StatementGenerator gen(seed, structured);
+        Pair pair(structured);
         const std::string diff = pair.assignBoth(gen.statement());
         return diff.empty() ? diff : pair.log() + diff;
     });
 }
 
+TEST(Differential, FreshComposerAgreesOnGeneratedStatements) {
+    freshComposersAgree(false);
+}
+
+TEST(Differential, StructuredFreshComposerAgreesOnGeneratedStatements) {
+    freshComposersAgree(true);
+}
+
 // A reused composer must not differ from a fresh one: assignments, clause edits, flags and
-// output overwrites, in any order.
-TEST(Differential, ReusedComposerAgreesAfterEveryOperation) {
-    forEachSeed(2000, [](std::uint64_t seed) {
-        StatementGenerator gen(seed);
-        Pair pair;
+// output overwrites, in any order; structured, also prefix edits and the mode switched back and
+// forth.
+void reusedComposersAgree(bool structured) {
+    forEachSeed(2000, [structured](std::uint64_t seed) {
+        StatementGenerator gen(seed, structured);
+        Pair pair(structured);
         std::string diff;
         for (int op = 0; op < 12 && diff.empty(); ++op) {
-            const auto kind = gen.below(20);
+            const auto kind = gen.below(structured ? 23 : 20);
             if (kind < 9) {
                 diff = pair.assignBoth(gen.statement());
             } else if (kind < 13) {
@@ -123,12 +140,25 @@ TEST(Differential, ReusedComposerAgreesAfterEveryOperation) {
             } else if (kind < 17) {
                 diff = pair.setTextBoth(Property::SQLOutputString,
                                         gen.chance(50) ? gen.clauseText() : gen.statement());
-            } else {
+            } else if (kind < 20) {
                 diff = pair.assignBoth(pair.output());
+            } else if (kind < 22) {
+                diff = pair.setTextBoth(Property::SQLPrefix, gen.clauseText());
+            } else {
+                diff = pair.setFlagBoth(Property::SQLStructured,
+                                        kFlagValues[gen.below(kFlagValues.size())]);
             }
         }
         return diff.empty() ? diff : pair.log() + diff;
     });
+}
+
+TEST(Differential, ReusedComposerAgreesAfterEveryOperation) {
+    reusedComposersAgree(false);
+}
+
+TEST(Differential, StructuredReusedComposerAgreesAfterEveryOperation) {
+    reusedComposersAgree(true);
 }
 
 // The 16-bit composer, given each byte as one code unit, must split exactly as the UTF-8 one:
@@ -145,12 +175,15 @@ std::string narrowed(std::u16string_view units) {
     return out;
 }
 
-TEST(Differential, Utf16ComposerAgreesOnWidenedStatements) {
-    forEachSeed(4000, [](std::uint64_t seed) {
-        StatementGenerator gen(seed);
+void utf16ComposerAgrees(bool structured) {
+    forEachSeed(4000, [structured](std::uint64_t seed) {
+        StatementGenerator gen(seed, structured);
         const std::string text = gen.statement();
         PlainTessary plain;
         clsTessaryUtf16 ours;
+        const Flag mode = structured ? kTrue : kFalse;
+        plain.SQLStructured(mode);
+        ours.SQLStructured(mode);
         const bool plainFailed = assign(plain, text).has_value();
         bool oursFailed = false;
         try {
@@ -173,6 +206,14 @@ TEST(Differential, Utf16ComposerAgreesOnWidenedStatements) {
         }
         return diff.empty() ? diff : "SQLInputString = " + literal(text) + "\n" + diff;
     });
+}
+
+TEST(Differential, Utf16ComposerAgreesOnWidenedStatements) {
+    utf16ComposerAgrees(false);
+}
+
+TEST(Differential, StructuredUtf16ComposerAgreesOnWidenedStatements) {
+    utf16ComposerAgrees(true);
 }
 
 }  // namespace

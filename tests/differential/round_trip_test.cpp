@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
+#include <string>
 #include <tessary/tessary.hpp>
 
 #include "reference/plain_tessary.hpp"
+#include "reference/plain_text.hpp"
 #include "statement_generator.hpp"
 #include "support/composer_state.hpp"
 #include "support/seeds.hpp"
@@ -47,6 +50,72 @@ TYPED_TEST(RoundTrip, ComposedStatementReadsBackTheSame) {
         expected.texts[0] = actual.texts[0] = "";
         const std::string diff = difference(expected, actual);
         return diff.empty() ? diff : log + "output " + literal(output) + "\n" + diff;
+    });
+}
+
+bool endsInComment(std::string_view text) {
+    return reference::PlainText(text, true).endsInLineComment();
+}
+
+// Structured, what a composer writes a fresh composer reads back the same after at most one
+// round: the prefix and clauses set through the properties (sub-queries, comments and dollar
+// quotes holding keywords and ";" included) come back as they were, except that a text ending
+// inside a "--" comment comes back with the line feed composition wrote after it; read again,
+// nothing changes any more.
+TYPED_TEST(RoundTrip, StructuredOutputIsAFixedPointAfterOneRound) {
+    forEachSeed(2000, [](std::uint64_t seed) {
+        StatementGenerator gen(seed, true);
+        TypeParam written;
+        written.SQLStructured(kTrue);
+        std::string log;
+        for (const PropertyInfo& info : kProperties) {
+            const Property property = info.property;
+            const bool settable = info.row != ClauseRow::None || property == Property::SQLPrefix;
+            if (!settable) continue;
+            if (isFlagProperty(property)) {
+                const bool on = gen.chance(20);
+                setFlag(written, property, static_cast<std::int16_t>(on ? -1 : 0));
+                log += std::string(propertyName(property)) + (on ? " on\n" : " off\n");
+            } else if (gen.chance(40)) {
+                const std::string text = gen.safeStructuredClauseText();
+                setText(written, property, text);
+                log += std::string(propertyName(property)) + " = " + literal(text) + "\n";
+            }
+        }
+        const auto readBack = [](std::string_view text) {
+            TypeParam c;
+            c.SQLStructured(kTrue);
+            c.SQLInputString(text);
+            return c;
+        };
+        const std::string first(written.SQLOutputString());
+        const TypeParam once = readBack(first);
+        const TypeParam twice = readBack(once.SQLOutputString());
+
+        // The first reading: each text as written, with the line feed of a trailing comment.
+        auto wanted = stateOf(written);
+        for (const PropertyInfo& info : kProperties) {
+            const bool clauseOrPrefix =
+                info.row != ClauseRow::None || info.property == Property::SQLPrefix;
+            if (isFlagProperty(info.property) || !clauseOrPrefix) continue;
+            std::string& text = wanted.texts[static_cast<std::size_t>(info.property) - 1];
+            if (!text.empty() && endsInComment(text)) text += '\n';
+        }
+        for (std::string& entry : wanted.entries) {
+            if (!entry.empty() && endsInComment(entry)) entry += '\n';
+        }
+        auto onceState = stateOf(once);
+        auto twiceState = stateOf(twice);
+        for (auto* state : {&wanted, &onceState, &twiceState}) {
+            // The input and output are compared as texts below.
+            state->texts[static_cast<std::size_t>(Property::SQLInputString) - 1] = "";
+            state->texts[static_cast<std::size_t>(Property::SQLOutputString) - 1] = "";
+        }
+        std::string diff = difference(wanted, onceState);
+        diff += difference(onceState, twiceState);
+        if (once.SQLOutputString() != first) diff += "the first reading composes another text\n";
+        if (twice.SQLOutputString() != once.SQLOutputString()) diff += "no fixed point\n";
+        return diff.empty() ? diff : log + "output " + literal(first) + "\n" + diff;
     });
 }
 

@@ -24,6 +24,7 @@ ExitCode composeOne(const Options& options) {
     }
 
     clsTessary composer;
+    composer.SQLStructured(options.structured ? kTrue : kFalse);
     const auto failure = assignStatement(composer, std::get<std::string>(statement));
     const std::vector<Finding> findings =
         options.check ? composer.Findings() : std::vector<Finding>();
@@ -56,7 +57,7 @@ ExitCode run(std::span<const char* const> args) {
     }
     const auto& options = std::get<Options>(parsed);
     if (options.mode == Mode::JsonLines) {
-        return runJsonLines(std::cin, std::cout, std::cerr, options.check);
+        return runJsonLines(std::cin, std::cout, std::cerr, options);
     }
     return composeOne(options);
 }

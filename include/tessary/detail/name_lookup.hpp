@@ -57,7 +57,7 @@ constexpr bool sameLettersIgnoringCase(std::string_view letters, std::string_vie
 }
 
 // A perfect hash of the names with ASCII case folded. Every name starts with "SQL"; its length,
-// its fourth letter and its last letter tell the 19 apart, so a lookup reads three things, hashes
+// its fourth letter and its last letter tell them apart, so a lookup reads three things, hashes
 // them with multipliers found while compiling, and compares once.
 inline constexpr std::uint32_t kNameSlots = 64;
 inline constexpr std::size_t kShortestName = 4;
