@@ -12,9 +12,10 @@
 
 namespace tessary::com {
 
-// The creatable class `clsTessary`: one composer behind the dual interface `_clsTessary`.
+// The creatable class `clsTessary`: one composer behind the dual interface `_clsTessary2`, whose
+// first 38 slots are the published `_clsTessary`, so both are the same vtable.
 // Apartment-threaded, so the composer is only ever called from the thread that created it.
-class ComTessary final : public _clsTessary, public ISupportErrorInfo {
+class ComTessary final : public _clsTessary2, public ISupportErrorInfo {
   public:
     // Creates an instance and asks it for `riid`; the caller's reference is the only one.
     static HRESULT Create(REFIID riid, void** object) noexcept;
@@ -55,6 +56,9 @@ class ComTessary final : public _clsTessary, public ISupportErrorInfo {
 #undef TESSARY_COM_ACCESSORS_Text
 #undef TESSARY_COM_PAIR
 
+    // A new collection of the findings as they stand now, for each call.
+    HRESULT STDMETHODCALLTYPE get_Findings(ITessaryFindings** findings) noexcept override;
+
   private:
     ComTessary() = default;
     ~ComTessary() = default;
@@ -66,6 +70,9 @@ class ComTessary final : public _clsTessary, public ISupportErrorInfo {
     // Late binding takes the module's type information when a caller first needs it:
     // early-bound callers never pay for it.
     HRESULT LoadTypeInfo() noexcept;
+    // Findings(index), which late-bound callers write for Findings.Item(index).
+    HRESULT InvokeFindingsItem(WORD flags, DISPPARAMS* params, VARIANT* result,
+                               EXCEPINFO* exception, UINT* argumentError) noexcept;
 
     std::atomic<ULONG> references_{1};
     ModuleReference module_;
