@@ -96,8 +96,8 @@ HRESULT ComTessary::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS*
     }
     const HRESULT loaded = LoadTypeInfo();
     if (FAILED(loaded)) return loaded;
-    const HRESULT invoked = DispInvoke(static_cast<_clsTessary2*>(this), typeInfo_.Get(), id,
-                                       flags, params, result, exception, argumentError);
+    const HRESULT invoked = DispInvoke(static_cast<_clsTessary2*>(this), typeInfo_.Get(), id, flags,
+                                       params, result, exception, argumentError);
     // A setter's one argument is the only one that can fail to convert.
     if (invoked == DISP_E_TYPEMISMATCH && argumentError != nullptr) *argumentError = 0;
     return invoked;
@@ -113,8 +113,7 @@ HRESULT ComTessary::InvokeFindingsItem(WORD flags, DISPPARAMS* params, VARIANT* 
 }
 
 HRESULT ComTessary::InterfaceSupportsErrorInfo(REFIID riid) noexcept {
-    return IsEqualIID(riid, IID__clsTessary) || IsEqualIID(riid, IID__clsTessary2) ? S_OK
-                                                                                     : S_FALSE;
+    return IsEqualIID(riid, IID__clsTessary) || IsEqualIID(riid, IID__clsTessary2) ? S_OK : S_FALSE;
 }
 
 HRESULT ComTessary::get_Findings(ITessaryFindings** findings) noexcept {

@@ -39,7 +39,8 @@ class ComTessary final : public _clsTessary2, public ISupportErrorInfo {
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) noexcept override;
 
     // One getter and one setter per line of the property table: texts as BSTRs, flags as
-    // VARIANT_BOOLs. The type library's slots follow the same order.
+    // VARIANT_BOOLs. The type library's slots follow the same order: the 1.0 properties in
+    // _clsTessary, the later ones in _clsTessary2.
 #define TESSARY_COM_PAIR(name, Type, read, write)                         \
     HRESULT STDMETHODCALLTYPE get_##name(Type* value) noexcept override { \
         return read(Property::name, value);                               \

@@ -32,8 +32,7 @@ HRESULT FindingObject::Create(FindingRecords records, std::size_t index,
 }
 
 HRESULT FindingObject::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params,
-                              VARIANT* result, EXCEPINFO* exception,
-                              UINT* argumentError) noexcept {
+                              VARIANT* result, EXCEPINFO* exception, UINT* argumentError) noexcept {
     if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     return InvokeGetter(id, flags, params, result, exception, argumentError);
 }

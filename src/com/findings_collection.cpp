@@ -22,8 +22,7 @@ bool IsRead(WORD flags) {
 HRESULT IndexArgument(const VARIANT& argument, long* index) {
     VARIANT number;
     VariantInit(&number);
-    const HRESULT converted =
-        VariantChangeType(&number, const_cast<VARIANT*>(&argument), 0, VT_I4);
+    const HRESULT converted = VariantChangeType(&number, const_cast<VARIANT*>(&argument), 0, VT_I4);
     if (FAILED(converted)) return converted;
     *index = V_I4(&number);
     return S_OK;
