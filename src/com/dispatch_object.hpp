@@ -1,6 +1,6 @@
 #pragma once
 
-// windows.h first: oleauto.h relies on its definitions.
+#include <oaidl.h>
 #include <oleauto.h>
 #include <windows.h>
 #include <wrl/client.h>

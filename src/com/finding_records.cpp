@@ -1,6 +1,7 @@
 #include "finding_records.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <tessary/properties.hpp>
 
@@ -12,8 +13,11 @@ std::wstring Wide(std::string_view ascii) {
     return std::wstring(ascii.begin(), ascii.end());
 }
 
+// The text the finding's offset and length count in: the input, or the text the caller assigned
+// since the split (the prefix or a clause's entry).
 std::wstring_view Source(const BasicTessary<wchar_t>& composer, const Finding& f) {
     if (f.inInput) return composer.SQLInputString();
+    if (f.inPrefix) return composer.SQLPrefix();
     return composer.ClauseList().Item(rowIndex(f.clause)).Value();
 }
 
@@ -29,10 +33,10 @@ FindingRecords RecordFindings(const BasicTessary<wchar_t>& composer) {
     for (const Finding& f : composer.Findings()) {
         const std::wstring_view source = Source(composer, f);
         const std::size_t offset = std::min(f.offset, source.size());
+        const std::optional<Property> property = findingProperty(f);
         records->push_back({
             .kind = Wide(findingKindName(f.kind)),
-            .clause = f.clause == ClauseRow::None ? std::wstring()
-                                                  : Wide(propertyName(*propertyOfRow(f.clause))),
+            .clause = property ? Wide(propertyName(*property)) : std::wstring(),
             .offset = Position(f.offset),
             .length = Position(f.length),
             .text = std::wstring(source.substr(offset, f.length)),

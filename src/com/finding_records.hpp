@@ -11,7 +11,7 @@ namespace tessary::com {
 // (the composer's own code units), and the text the finding covers.
 struct FindingRecord {
     std::wstring kind;
-    // The property of the clause involved; empty for none.
+    // The property the finding is about (a clause's, or SQLPrefix); empty for none.
     std::wstring clause;
     long offset = 0;
     long length = 0;
