@@ -16,8 +16,8 @@
 
 #include "findings_cost.hpp"
 #include "harness.hpp"
+#include "isa/scan_path.hpp"
 #include "report.hpp"
-#include "scan/scan_path.hpp"
 #include "workloads.hpp"
 
 int main(int argc, char** argv) {
