@@ -57,7 +57,7 @@ Sub Indexing()
     Set f = findings.Item("one")
     CheckError "Item(""one"")", 13, Empty
     ' Through the default member Wine's VBScript reports every failure as 0x80004005, where
-    ' Windows shows the same error 9: only the failure itself is checked.
+    ' Item gives error 9: only the failure itself is checked.
     Set f = findings(4)
     Check "the default member fails for a bad index", Err.Number <> 0, True
     Err.Clear
