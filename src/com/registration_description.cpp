@@ -52,9 +52,9 @@ HRESULT DescribeRegistration(const std::wstring& path, RegistrationDescription& 
     ComPtr<ITypeLib> library;
     if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library))) return SELFREG_E_TYPELIB;
     TLIBATTR libraryAttributes;
-    HRESULT result = WithAttributes(
-        [&](TLIBATTR** a) { return library->GetLibAttr(a); },
-        [&](TLIBATTR* a) { library->ReleaseTLibAttr(a); }, libraryAttributes);
+    HRESULT result =
+        WithAttributes([&](TLIBATTR** a) { return library->GetLibAttr(a); },
+                       [&](TLIBATTR* a) { library->ReleaseTLibAttr(a); }, libraryAttributes);
     if (FAILED(result)) return result;
     description.clsid = GuidText(CLSID_clsTessary);
     description.progId = TESSARY_PROGID;

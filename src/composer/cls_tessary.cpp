@@ -95,7 +95,8 @@ std::uint32_t BasicTessary<CodeUnit>::lineCommentEnds() {
     };
     learn(kPrefixBit, View(prefix_));
     for (const KeywordRow& row : kKeywordTable) {
-        if (row.kind == ClauseKind::Text) learn(kPrefixBit << row.index, View(clauseText(ClauseRow{row.index})));
+        if (row.kind == ClauseKind::Text)
+            learn(kPrefixBit << row.index, View(clauseText(ClauseRow{row.index})));
     }
     return lineComments_;
 }

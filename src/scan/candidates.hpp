@@ -114,8 +114,7 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
             const BlockMasks m = classifyAt<Kernel>(s, p, letters);
             const std::optional<std::uint64_t> unquoted = outsideQuotes<Kernel>(m, s, p, close);
             if (!unquoted) continue;
-            const std::size_t stop =
-                reportBlock(s, p, m, *unquoted, letters, terminators, visitor);
+            const std::size_t stop = reportBlock(s, p, m, *unquoted, letters, terminators, visitor);
             if (stop != kContinue) return stop;
             p += kBlockSize;
         }

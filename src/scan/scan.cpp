@@ -156,7 +156,6 @@ std::basic_string_view<CodeUnit> clauseText(std::basic_string_view<CodeUnit> raw
     return raw;
 }
 
-
 // The prefix of a structured split that ends at `end`.
 template <typename CodeUnit, text::SplitMode mode>
 std::basic_string_view<CodeUnit> prefixOf(std::basic_string_view<CodeUnit> s,
@@ -214,9 +213,8 @@ ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> s, text::Spl
                                                : split<text::SplitMode::Flat>(s);
 }
 
-#define TESSARY_INSTANTIATE(Unit)                                                 \
-    template ClauseSplit<Unit> splitClauses<Unit>(std::basic_string_view<Unit>, \
-                                                  text::SplitMode);
+#define TESSARY_INSTANTIATE(Unit) \
+    template ClauseSplit<Unit> splitClauses<Unit>(std::basic_string_view<Unit>, text::SplitMode);
 TESSARY_FOR_EACH_CODE_UNIT(TESSARY_INSTANTIATE)
 #undef TESSARY_INSTANTIATE
 

@@ -61,8 +61,7 @@ struct OpaqueRun {
 // each "/*" opens one more, each "*/" closes one, taken from left to right. Every pair holds a
 // "*", so only the stars need to be visited.
 template <typename CodeUnit>
-OpaqueRun blockCommentEnd(std::basic_string_view<CodeUnit> s, std::size_t from,
-                          std::size_t level) {
+OpaqueRun blockCommentEnd(std::basic_string_view<CodeUnit> s, std::size_t from, std::size_t level) {
     for (std::size_t j = from;;) {
         const std::size_t star = s.find(CodeUnit('*'), j);
         if (star == std::basic_string_view<CodeUnit>::npos) return {s.size(), false};

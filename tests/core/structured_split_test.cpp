@@ -114,7 +114,9 @@ const Case kCases[] = {
      "SELECT a FROM t WHERE b = $1 AND c = $_2$ ; $_2$;"},
 
     // Whichever opener comes first wins.
-    {"SELECT '--' FROM t", "", {{Property::SQLSelect, "'--'"}, {Property::SQLFrom, "t"}},
+    {"SELECT '--' FROM t",
+     "",
+     {{Property::SQLSelect, "'--'"}, {Property::SQLFrom, "t"}},
      "SELECT '--' FROM t;"},
     {"SELECT -- 'x\nFROM t",
      "",
@@ -149,7 +151,9 @@ const Case kCases[] = {
     // to the prefix.
     {"x FROM y SELECT a", "x FROM y", {{Property::SQLSelect, "a"}}, "x FROM y SELECT a;"},
     {"WITH q AS (SELECT 1", "WITH q AS (SELECT 1", {}, "WITH q AS (SELECT 1;"},
-    {"SELECT a FROM t; x", "", {{Property::SQLSelect, "a"}, {Property::SQLFrom, "t"}},
+    {"SELECT a FROM t; x",
+     "",
+     {{Property::SQLSelect, "a"}, {Property::SQLFrom, "t"}},
      "SELECT a FROM t;"},
 
     // SHAPE: its braces are matched outside opaque text; parentheses do not matter for them.
@@ -232,9 +236,10 @@ TEST(StructuredSplit, TextEndingInALineCommentGetsALineFeed) {
         c.SQLFrom("'--' x");
         c.SQLWhere("y -- z\n");
         c.SQLOrderBy("/* -- */ a");
-        EXPECT_EQ(c.SQLOutputString(),
-                  "WITH q AS (x) -- q\n SELECT a -- b\n FROM '--' x WHERE y -- z\n ORDER BY /* -- */ "
-                  "a;");
+        EXPECT_EQ(
+            c.SQLOutputString(),
+            "WITH q AS (x) -- q\n SELECT a -- b\n FROM '--' x WHERE y -- z\n ORDER BY /* -- */ "
+            "a;");
         c.SQLStructured(kFalse);
         c.SQLWhere("y");
         EXPECT_EQ(c.SQLOutputString(),

@@ -26,13 +26,15 @@ inline const Expected kCutFindings[] = {
     {L"unbalanced clause", L"SQLSelect", 18, 11, L"1) SELECT *", true},
 };
 
-inline std::wstring Text(ITessaryFinding* f, HRESULT (STDMETHODCALLTYPE ITessaryFinding::*get)(BSTR*)) {
+inline std::wstring Text(ITessaryFinding* f,
+                         HRESULT (STDMETHODCALLTYPE ITessaryFinding::*get)(BSTR*)) {
     Bstr text;
     (f->*get)(text.out());
     return std::wstring(text.view());
 }
 
-inline void ExpectFinding(Checker& check, ITessaryFinding* f, const Expected& e, const std::string& what) {
+inline void ExpectFinding(Checker& check, ITessaryFinding* f, const Expected& e,
+                          const std::string& what) {
     if (!check.Expect(f != nullptr, what + " present")) return;
     check.ExpectText(Text(f, &ITessaryFinding::get_Kind), e.kind, what + " Kind");
     check.ExpectText(Text(f, &ITessaryFinding::get_Clause), e.clause, what + " Clause");
@@ -49,7 +51,7 @@ inline void ExpectFinding(Checker& check, ITessaryFinding* f, const Expected& e,
 
 // Every finding of `findings`, read by Item(1..Count), is as `expected` lists it.
 inline void ExpectFindings(Checker& check, ITessaryFindings* findings, const Expected* expected,
-                    long count, const std::string& what) {
+                           long count, const std::string& what) {
     long actual = -1;
     check.ExpectHr(findings->get_Count(&actual), S_OK, what + " get_Count");
     if (!check.ExpectEq(actual, count, what + " Count")) return;
@@ -76,4 +78,3 @@ inline std::wstring KindOf(const VARIANT& item) {
     if (FAILED(item.pdispVal->QueryInterface(IID_ITessaryFinding, &f))) return L"<not a finding>";
     return Text(f.Get(), &ITessaryFinding::get_Kind);
 }
-

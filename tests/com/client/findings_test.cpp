@@ -293,9 +293,9 @@ void LateBound(Checker& check) {
         Variant ignored;
         check.ExpectHr(Invoke(f, IdOf(f, L"Kind"), DISPATCH_PROPERTYPUT, {Number(1)}, nullptr),
                        DISP_E_MEMBERNOTFOUND, "a finding is read-only");
-        check.ExpectHr(Invoke(f, IdOf(f, L"Kind"), DISPATCH_PROPERTYGET, {Number(1)},
-                              ignored.get()),
-                       DISP_E_BADPARAMCOUNT, "Kind takes no argument");
+        check.ExpectHr(
+            Invoke(f, IdOf(f, L"Kind"), DISPATCH_PROPERTYGET, {Number(1)}, ignored.get()),
+            DISP_E_BADPARAMCOUNT, "Kind takes no argument");
         check.ExpectHr(Get(f, 99, ignored.get()), DISP_E_MEMBERNOTFOUND, "unknown DISPID");
     }
 
@@ -315,15 +315,15 @@ void LateBound(Checker& check) {
                    DISP_E_TYPEMISMATCH, "Item(\"one\")");
     check.ExpectHr(Invoke(findings, DISPID_VALUE, DISPATCH_PROPERTYGET, {}, ignored.get()),
                    DISP_E_BADPARAMCOUNT, "Item()");
-    check.ExpectHr(Invoke(findings, TESSARY_DISPID_COUNT, DISPATCH_PROPERTYPUT, {Number(1)},
-                          nullptr),
-                   DISP_E_MEMBERNOTFOUND, "Count is read-only");
+    check.ExpectHr(
+        Invoke(findings, TESSARY_DISPID_COUNT, DISPATCH_PROPERTYPUT, {Number(1)}, nullptr),
+        DISP_E_MEMBERNOTFOUND, "Count is read-only");
     check.ExpectHr(Get(findings, 99, ignored.get()), DISP_E_MEMBERNOTFOUND, "unknown DISPID");
 
     Variant walker;
-    check.ExpectHr(Invoke(findings, DISPID_NEWENUM, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {},
-                          walker.get()),
-                   S_OK, "_NewEnum late-bound");
+    check.ExpectHr(
+        Invoke(findings, DISPID_NEWENUM, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}, walker.get()),
+        S_OK, "_NewEnum late-bound");
     ComPtr<IEnumVARIANT> enumerator;
     if (check.Expect((*walker).vt == VT_UNKNOWN, "_NewEnum gives an IUnknown")) {
         check.ExpectHr((*walker).punkVal->QueryInterface(IID_IEnumVARIANT, &enumerator), S_OK,
@@ -339,12 +339,12 @@ void LateBound(Checker& check) {
         check.ExpectText(Member((*direct).pdispVal, L"Kind"), kCutFindings[1].kind,
                          "Findings(2).Kind");
     }
-    check.ExpectHr(Invoke(object.Get(), TESSARY_DISPID_FINDINGS, DISPATCH_PROPERTYGET,
-                          {Number(9)}, ignored.get()),
+    check.ExpectHr(Invoke(object.Get(), TESSARY_DISPID_FINDINGS, DISPATCH_PROPERTYGET, {Number(9)},
+                          ignored.get()),
                    DISP_E_BADINDEX, "Findings(9)");
-    check.ExpectHr(Invoke(object.Get(), TESSARY_DISPID_FINDINGS, DISPATCH_PROPERTYPUT,
-                          {Number(1)}, nullptr),
-                   DISP_E_MEMBERNOTFOUND, "Findings is read-only");
+    check.ExpectHr(
+        Invoke(object.Get(), TESSARY_DISPID_FINDINGS, DISPATCH_PROPERTYPUT, {Number(1)}, nullptr),
+        DISP_E_MEMBERNOTFOUND, "Findings is read-only");
 
     UINT count = 0;
     findings->GetTypeInfoCount(&count);
