@@ -349,7 +349,8 @@ registration() {
     expect_registered "$ARCH" "$dll"
     # shellcheck disable=SC2046
     expect_absent "$(view_of "$other")" $(class_keys 'HKLM\Software\Classes')
-    expect_absent 64 "HKLM\\Software\\Classes\\TypeLib\\$LIBID\\$VERSION\\409\\$(platform_of "$other")"
+    expect_absent 64 \
+        "HKLM\\Software\\Classes\\TypeLib\\$LIBID\\$VERSION\\409\\$(platform_of "$other")"
     echo "$ARCH registered: its class in the $(view_of "$ARCH")-bit view only, type library $(platform_of "$ARCH")"
     expect_working "$ARCH" "$common" "$suite" "$client"
     regsvr32 "$ARCH" /u "$dll"
@@ -360,8 +361,8 @@ registration() {
     # Over the registration of the first release, whose type library was version 1.0: once this
     # one is unregistered, that version's key goes too.
     local first_release="HKLM\\Software\\Classes\\TypeLib\\$LIBID\\1.0"
-    tool "$ARCH" reg add "$first_release\\409\\$(platform_of "$ARCH")" /ve /d 'C:\old\tessary.dll' /f \
-        >/dev/null || fail "cannot write the first release's type library key"
+    tool "$ARCH" reg add "$first_release\\409\\$(platform_of "$ARCH")" /ve /d 'C:\old\tessary.dll' \
+        /f >/dev/null || fail "cannot write the first release's type library key"
     regsvr32 "$ARCH" "$dll"
     expect_registered "$ARCH" "$dll"
     regsvr32 "$ARCH" /u "$dll"
@@ -424,7 +425,9 @@ registration_free() {
     echo "no class or ProgID registered; type library keys Wine's marshaler wrote:"
     query 64 "HKCR\\TypeLib\\$LIBID" /s || true
     local interface
-    for interface in "${INTERFACES[@]}"; do query 64 "HKCR\\Interface\\${interface#*=}" /s || true; done
+    for interface in "${INTERFACES[@]}"; do
+        query 64 "HKCR\\Interface\\${interface#*=}" /s || true
+    done
 }
 
 side_by_side() {
