@@ -304,6 +304,7 @@ expect_registered() {
         fail "$PROGID does not lead to the class"
     expect_present "$view" "$root\\TypeLib\\$LIBID\\$VERSION\\409\\$(platform_of "$arch")"
     local interface name iid
+    ((${#INTERFACES[@]} > 0)) || fail "TESSARY_INTERFACES names no interface"
     for interface in "${INTERFACES[@]}"; do
         name=${interface%%=*} iid=${interface#*=}
         query "$view" "$root\\Interface\\$iid" /ve | grep -q "REG_SZ *$name$" ||
@@ -314,6 +315,7 @@ expect_registered() {
         query "$view" "$root\\Interface\\$iid\\TypeLib" /v Version | grep -q "REG_SZ *$VERSION$" ||
             fail "$name does not name version $VERSION of its type library"
     done
+    echo "$arch: ${#INTERFACES[@]} interfaces registered under $root, each marshalled from the library"
 }
 
 expect_unregistered() {
