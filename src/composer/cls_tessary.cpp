@@ -91,7 +91,7 @@ std::uint32_t BasicTessary<CodeUnit>::lineCommentEnds() {
     const auto learn = [this](std::uint32_t bit, View text) {
         if ((lineCommentsKnown_ & bit) != 0 || text.empty()) return;
         lineCommentsKnown_ |= bit;
-        if (text::endsInLineComment(text)) lineComments_ |= bit;
+        lineComments_ = text::endsInLineComment(text) ? lineComments_ | bit : lineComments_ & ~bit;
     };
     learn(kPrefixBit, View(prefix_));
     for (const KeywordRow& row : kKeywordTable) {
