@@ -1,19 +1,26 @@
 #include "registration.hpp"
 
+#include <oleauto.h>
 #include <olectl.h>
+#include <wrl/client.h>
 
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "module.hpp"
-#include "registration_description.hpp"
+#include "registered_interfaces.hpp"
+
+using Microsoft::WRL::ComPtr;
 
 namespace tessary::com {
 
 namespace {
 
+constexpr const wchar_t* kProgId = TESSARY_PROGID;
 // Automation's own marshaler, which proxies dual interfaces from their type library.
 constexpr const wchar_t* kAutomationMarshaler = L"{00020424-0000-0000-C000-000000000046}";
 
@@ -25,22 +32,49 @@ constexpr const wchar_t* kOwnPlatform = L"win32";
 constexpr const wchar_t* kOtherPlatform = L"win64";
 #endif
 
-// The keys, relative to the classes root.
+std::wstring GuidText(REFGUID guid) {
+    wchar_t text[39];
+    StringFromGUID2(guid, text, 39);
+    return text;
+}
+
+// The keys, relative to the classes root, and the texts written into them.
 struct Keys {
-    explicit Keys(const RegistrationDescription& d)
-        : classKey(L"CLSID\\" + d.clsid),
-          library(L"TypeLib\\" + d.libid),
-          libraryVersion(library + L"\\" + d.version),
-          locale(libraryVersion + L"\\409") {
-        for (const auto& i : d.interfaces) interfaceKeys.push_back(L"Interface\\" + i.iid);
+    Keys() {
+        for (const RegisteredInterface& i : kRegisteredInterfaces) {
+            interfaceKeys.push_back(L"Interface\\" + GuidText(i.iid));
+        }
     }
 
-    std::wstring classKey;
-    std::wstring library;
-    std::wstring libraryVersion;
-    std::wstring locale;
+    std::wstring clsid = GuidText(CLSID_clsTessary);
+    std::wstring classKey = L"CLSID\\" + clsid;
+    std::wstring libid = GuidText(LIBID_Tessary);
+    std::wstring version{kTypeLibraryVersion};
+    std::wstring library = L"TypeLib\\" + libid;
+    std::wstring libraryVersion = library + L"\\" + version;
+    std::wstring locale = libraryVersion + L"\\409";
+    // In the order of kRegisteredInterfaces.
     std::vector<std::wstring> interfaceKeys;
 };
+
+struct BstrFree {
+    void operator()(OLECHAR* text) const noexcept { SysFreeString(text); }
+};
+using OwnedBstr = std::unique_ptr<OLECHAR, BstrFree>;
+
+// The library is registered under its own description, as the type library gives it.
+HRESULT ReadLibraryDescription(const std::wstring& path, std::wstring& description) {
+    // REGKIND_NONE: reading the embedded library must not register it.
+    ComPtr<ITypeLib> library;
+    BSTR text = nullptr;
+    if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library))) return SELFREG_E_TYPELIB;
+    if (FAILED(library->GetDocumentation(-1, nullptr, &text, nullptr, nullptr))) {
+        return SELFREG_E_TYPELIB;
+    }
+    const OwnedBstr owned(text);
+    description.assign(text, SysStringLen(text));
+    return S_OK;
+}
 
 struct Value {
     std::wstring key;
@@ -55,42 +89,42 @@ HRESULT WriteAll(const ClassesRoot& root, const std::vector<Value>& values, HRES
     return S_OK;
 }
 
-HRESULT WriteTypeLibrary(const ClassesRoot& root, const RegistrationDescription& d, const Keys& k,
-                         const std::wstring& path) {
+HRESULT WriteTypeLibrary(const ClassesRoot& root, const Keys& k, const std::wstring& path,
+                         const std::wstring& description) {
     const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
     std::vector<Value> values{
-        {k.libraryVersion, nullptr, d.libraryName},
+        {k.libraryVersion, nullptr, description},
         {k.libraryVersion + L"\\FLAGS", nullptr, L"0"},
         {k.libraryVersion + L"\\HELPDIR", nullptr, folder},
         {k.locale + L"\\" + kOwnPlatform, nullptr, path},
     };
-    for (std::size_t i = 0; i < d.interfaces.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(kRegisteredInterfaces); ++i) {
         const std::wstring& key = k.interfaceKeys[i];
         values.insert(values.end(),
                       {
-                          {key, nullptr, d.interfaces[i].name},
+                          {key, nullptr, std::wstring(kRegisteredInterfaces[i].name)},
                           {key + L"\\ProxyStubClsid", nullptr, kAutomationMarshaler},
                           {key + L"\\ProxyStubClsid32", nullptr, kAutomationMarshaler},
-                          {key + L"\\TypeLib", nullptr, d.libid},
-                          {key + L"\\TypeLib", L"Version", d.version},
+                          {key + L"\\TypeLib", nullptr, k.libid},
+                          {key + L"\\TypeLib", L"Version", k.version},
                       });
     }
     return WriteAll(root, values, SELFREG_E_TYPELIB);
 }
 
-HRESULT WriteClass(const ClassesRoot& root, const RegistrationDescription& d, const Keys& k,
-                   const std::wstring& path) {
+HRESULT WriteClass(const ClassesRoot& root, const Keys& k, const std::wstring& path) {
     const std::wstring server = k.classKey + L"\\InprocServer32";
+    const std::wstring progId = kProgId;
     return WriteAll(root,
                     {
-                        {k.classKey, nullptr, d.progId},
+                        {k.classKey, nullptr, progId},
                         {server, nullptr, path},
                         {server, L"ThreadingModel", L"Apartment"},
-                        {k.classKey + L"\\ProgID", nullptr, d.progId},
-                        {k.classKey + L"\\TypeLib", nullptr, d.libid},
-                        {k.classKey + L"\\VERSION", nullptr, d.version},
-                        {d.progId, nullptr, d.progId},
-                        {d.progId + L"\\CLSID", nullptr, d.clsid},
+                        {k.classKey + L"\\ProgID", nullptr, progId},
+                        {k.classKey + L"\\TypeLib", nullptr, k.libid},
+                        {k.classKey + L"\\VERSION", nullptr, k.version},
+                        {progId, nullptr, progId},
+                        {progId + L"\\CLSID", nullptr, k.clsid},
                     },
                     SELFREG_E_CLASS);
 }
@@ -100,8 +134,8 @@ bool OtherBitnessRegistered(const ClassesRoot& root, const Keys& k) {
            root.Exists(k.locale + L"\\" + kOtherPlatform, View::Own);
 }
 
-HRESULT Unregister(const ClassesRoot& root, const RegistrationDescription& d) {
-    const Keys k(d);
+HRESULT Unregister(const ClassesRoot& root) {
+    const Keys k;
     // The class and the interfaces have a key per view (Windows and Wine redirect both).
     bool ok = root.RemoveTree(k.classKey, View::Own) == ERROR_SUCCESS;
     for (const std::wstring& key : k.interfaceKeys) {
@@ -116,7 +150,7 @@ HRESULT Unregister(const ClassesRoot& root, const RegistrationDescription& d) {
         // with it.
         for (const View view : {View::Bits64, View::Bits32}) {
             ok = root.RemoveTree(k.library, view) == ERROR_SUCCESS && ok;
-            ok = root.RemoveTree(d.progId, view) == ERROR_SUCCESS && ok;
+            ok = root.RemoveTree(kProgId, view) == ERROR_SUCCESS && ok;
         }
     }
     return ok ? S_OK : SELFREG_E_CLASS;
@@ -138,23 +172,18 @@ HRESULT Guarded(Body body) noexcept {
 HRESULT RegisterServer(const ClassesRoot& root) noexcept {
     return Guarded([&] {
         const std::wstring path = ModulePath();
-        RegistrationDescription d;
-        HRESULT result = DescribeRegistration(path, d);
-        if (FAILED(result)) return result;
-        const Keys k(d);
-        result = WriteTypeLibrary(root, d, k, path);
-        if (SUCCEEDED(result)) result = WriteClass(root, d, k, path);
-        if (FAILED(result)) Unregister(root, d);
+        const Keys k;
+        std::wstring description;
+        HRESULT result = ReadLibraryDescription(path, description);
+        if (SUCCEEDED(result)) result = WriteTypeLibrary(root, k, path, description);
+        if (SUCCEEDED(result)) result = WriteClass(root, k, path);
+        if (FAILED(result)) Unregister(root);
         return result;
     });
 }
 
 HRESULT UnregisterServer(const ClassesRoot& root) noexcept {
-    return Guarded([&] {
-        RegistrationDescription d;
-        const HRESULT described = DescribeRegistration(ModulePath(), d);
-        return FAILED(described) ? described : Unregister(root, d);
-    });
+    return Guarded([&] { return Unregister(root); });
 }
 
 }  // namespace tessary::com

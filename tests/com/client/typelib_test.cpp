@@ -365,14 +365,39 @@ void Registry(Checker& check, const std::wstring& dll) {
                      "class names its type library");
     check.ExpectText(RegistryValue(L"Tessary.clsTessary\\CLSID", nullptr), clsid,
                      "ProgID names its class");
-    for (const IID* iid :
-         {&IID__clsTessary, &IID__clsTessary2, &IID_ITessaryFindings, &IID_ITessaryFinding}) {
-        const std::wstring key = L"Interface\\" + GuidText(*iid);
+    const std::wstring version = L"1." + std::to_wstring(kMinorVersion);
+    ComPtr<ITypeLib> library;
+    if (FAILED(LoadRegTypeLib(LIBID_Tessary, 1, 0, 1033, &library))) return;
+    Bstr description;
+    library->GetDocumentation(-1, nullptr, description.out(), nullptr, nullptr);
+    check.ExpectText(
+        RegistryValue(L"TypeLib\\" + GuidText(LIBID_Tessary) + L"\\" + version, nullptr),
+        description.view(), "the library registered under its description");
+    // Every interface the library describes is registered, under its name, for automation's
+    // marshaler, with this version of the library.
+    int interfaces = 0;
+    for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+        TYPEKIND kind = TKIND_MAX;
+        library->GetTypeInfoType(i, &kind);
+        if (kind != TKIND_DISPATCH && kind != TKIND_INTERFACE) continue;
+        ++interfaces;
+        ComPtr<ITypeInfo> info;
+        library->GetTypeInfo(i, &info);
+        TYPEATTR* attributes = nullptr;
+        info->GetTypeAttr(&attributes);
+        const std::wstring key = L"Interface\\" + GuidText(attributes->guid);
+        info->ReleaseTypeAttr(attributes);
+        const std::wstring name = Name(info.Get(), MEMBERID_NIL);
+        const std::string what = Checker::Shown(name);
+        check.ExpectText(RegistryValue(key, nullptr), name, what + " registered under its name");
+        check.ExpectText(RegistryValue(key + L"\\ProxyStubClsid32", nullptr),
+                         L"{00020424-0000-0000-C000-000000000046}", what + " marshalled");
         check.ExpectText(RegistryValue(key + L"\\TypeLib", nullptr), GuidText(LIBID_Tessary),
-                         "interface registered with its type library");
-        check.ExpectText(RegistryValue(key + L"\\TypeLib", L"Version"),
-                         L"1." + std::to_wstring(kMinorVersion), "and its version");
+                         what + " registered with its type library");
+        check.ExpectText(RegistryValue(key + L"\\TypeLib", L"Version"), version,
+                         what + " and its version");
     }
+    check.ExpectEq(interfaces, 4, "four interfaces");
 }
 
 // A string entry of the version record, or nullptr when the record lacks it.
