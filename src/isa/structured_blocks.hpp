@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -154,31 +155,89 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
     return outside;
 }
 
-// The bits of a block at depth 0, given the parentheses outside opaque text; `depth`, those
-// open before the block, becomes those open after it. A ")" with none open is ignored. While
-// the depth is above 64 no block can bring it back to 0, so the parentheses are only counted.
-inline std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t& depth) {
-    std::uint64_t parens = opens | closes;
-    if (parens == 0) return depth == 0 ? ~std::uint64_t{0} : 0;
-    if (depth > kBlockSize) {
-        depth += bitCount(opens);
-        depth -= bitCount(closes);
-        return 0;
+// What the parentheses of a block do, whatever is open before it. Walked from a relative depth
+// of 0 with no floor: `atLowest` holds the units at which that depth equals its lowest value so
+// far (0 included), `unmatched` the ")" that set a new lowest, and `rise` the depth at the end.
+struct ParenMoves {
+    std::uint64_t atLowest = ~std::uint64_t{0};
+    std::uint64_t unmatched = 0;
+    int rise = 0;
+};
+
+// Parentheses that open and close in turn (a call, a list: most blocks) are read from the
+// running parity of their bits, as quotes are; any other order is walked one by one, without a
+// branch on their kind, which is too irregular to predict.
+template <BlockKernel Kernel>
+ParenMoves parenMoves(std::uint64_t opens, std::uint64_t closes) {
+    const std::uint64_t parens = opens | closes;
+    ParenMoves moves;
+    moves.rise = static_cast<int>(bitCount(opens)) - static_cast<int>(bitCount(closes));
+    const std::uint64_t odd = Kernel::prefixParity(parens);
+    if (opens == (parens & odd)) {
+        // "( ) ( ...": the units outside each pair are at the lowest depth, 0.
+        moves.atLowest = ~odd;
+        return moves;
     }
-    std::uint64_t zero = 0;
+    if (closes == (parens & odd)) {
+        // ") ( ) ...": the first ")" sets the lowest depth, -1, which each later ")" regains.
+        const std::uint64_t first = parens & (~parens + 1);
+        moves.unmatched = first;
+        moves.atLowest = odd | (first - 1);
+        return moves;
+    }
+    moves.atLowest = 0;
+    int depth = 0;
+    int lowest = 0;
     unsigned at = 0;
-    for (; parens != 0; parens &= parens - 1) {
-        const unsigned bit = lowest(parens);
-        if (depth == 0) zero |= from(at) & ~from(bit + 1);
-        if ((opens >> bit & 1u) != 0) {
-            ++depth;
-        } else if (depth > 0) {
-            --depth;
-        }
+    for (std::uint64_t rest = parens; rest != 0; rest &= rest - 1) {
+        const unsigned bit = blocks::lowest(rest);
+        const std::uint64_t atBottom = depth == lowest ? ~std::uint64_t{0} : 0;
+        moves.atLowest |= from(at) & ~from(bit + 1) & atBottom;
+        const int open = static_cast<int>(opens >> bit & 1u);
+        depth += 2 * open - 1;
+        const bool deeper = depth < lowest;
+        moves.unmatched |= static_cast<std::uint64_t>(deeper) << bit;
+        lowest = deeper ? depth : lowest;
         at = bit + 1;
     }
-    if (depth == 0) zero |= from(at);
-    return zero;
+    if (depth == lowest) moves.atLowest |= from(at);
+    return moves;
+}
+
+// The bits of a block at depth 0, given the parentheses outside opaque text; `depth`, those
+// open before the block, becomes those open after it. A ")" with none open is ignored, so the
+// depth reaches 0 at the `depth`-th unmatched ")" of the block and stays there wherever the
+// block's own depth is at its lowest. Most blocks hold no candidate at all: for them only the
+// depth is carried on, from the counts and the unmatched ")" (a loop over the ")" alone, each
+// step independent of the last); `wanted` asks for the bits. Only the bits of units other than
+// parentheses are meaningful.
+template <BlockKernel Kernel>
+std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t& depth,
+                          bool wanted) {
+    if ((opens | closes) == 0) return depth == 0 ? ~std::uint64_t{0} : 0;
+    const std::size_t before = depth;
+    const int closing = static_cast<int>(bitCount(closes));
+    const int rise = static_cast<int>(bitCount(opens)) - closing;
+    if (before > static_cast<std::size_t>(closing)) {
+        depth = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(before) + rise);
+        return 0;
+    }
+    int drops = 0;
+    int seen = 0;
+    for (std::uint64_t rest = closes; rest != 0; rest &= rest - 1) {
+        ++seen;
+        const int ahead = seen - static_cast<int>(bitCount(opens & ((rest & (~rest + 1)) - 1)));
+        drops = std::max(drops, ahead);
+    }
+    const auto floor = std::max(before, static_cast<std::size_t>(drops));
+    depth = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(floor) + rise);
+    if (!wanted) return 0;
+    const ParenMoves moves = parenMoves<Kernel>(opens, closes);
+    if (before == 0) return moves.atLowest;
+    if (before > static_cast<std::size_t>(drops)) return 0;
+    std::uint64_t unmatched = moves.unmatched;
+    for (std::size_t k = 1; k < before; ++k) unmatched &= unmatched - 1;
+    return moves.atLowest & from(lowest(unmatched));
 }
 
 }  // namespace tessary::blocks
