@@ -66,6 +66,46 @@ void EarlyBound(Checker& check) {
     }
 }
 
+// What a structured split finds: the prefix checked like a clause (in the input, and in its own
+// text once the caller sets it), the earlier statement dropped, and what is left open. The
+// stored input ends in the ";" the split adds, which an unclosed comment runs into.
+void Structured(Checker& check) {
+    const auto composer = NewComposer(check);
+    if (!composer) return;
+    composer->put_SQLStructured(VARIANT_TRUE);
+    const struct {
+        const wchar_t* statement;
+        Expected finding;
+    } cases[] = {
+        {L"WITH q AS ((SELECT '\U0001F600') SELECT * FROM q",
+         {L"unbalanced clause", L"SQLPrefix", 0, 40,
+          L"WITH q AS ((SELECT '\U0001F600') SELECT * FROM q", true}},
+        {L"DROP TABLE \U0001F600; SELECT a FROM t",
+         {L"dropped text", L"", 0, 13, L"DROP TABLE \U0001F600", true}},
+        {L"SELECT '\U0001F600' FROM t /* open",
+         {L"unclosed quote or comment", L"SQLFrom", 19, 8, L"/* open;", true}},
+        {L"SELECT a FROM t WHERE b = $x$ open",
+         {L"unclosed quote or comment", L"SQLWhere", 26, 9, L"$x$ open;", true}},
+    };
+    for (const auto& c : cases) {
+        Assign(composer.Get(), c.statement);
+        if (auto f = Findings(check, composer.Get())) {
+            ExpectFindings(check, f.Get(), &c.finding, 1,
+                           "structured " + Checker::Shown(c.statement));
+        }
+    }
+    Assign(composer.Get(), L"WITH q AS (SELECT 1) SELECT * FROM q");
+    if (auto f = Findings(check, composer.Get())) {
+        ExpectFindings(check, f.Get(), nullptr, 0, "a header kept whole");
+    }
+    const Bstr prefix(L"(\U0001F600");
+    composer->put_SQLPrefix(prefix.get());
+    const Expected assigned{L"unbalanced clause", L"SQLPrefix", 0, 3, L"(\U0001F600", false};
+    if (auto f = Findings(check, composer.Get())) {
+        ExpectFindings(check, f.Get(), &assigned, 1, "an assigned prefix");
+    }
+}
+
 // SQLPrefix and SQLStructured through their slots and by name, as the property table has them.
 void SplitSettings(Checker& check) {
     const auto composer = NewComposer(check);
@@ -367,6 +407,7 @@ int main() {
         const Apartment apartment;
         EarlyBound(check);
         SplitSettings(check);
+        Structured(check);
         Lifetimes(check);
         BadIndexes(check);
         Enumeration(check);

@@ -101,7 +101,38 @@ Sub SplitSettings()
     Check "a prefix set after a flat split", o.SQLOutputString, "EXPLAIN SELECT a FROM t;"
 End Sub
 
+' The findings a structured split adds: the prefix checked like a clause, in the input and as the
+' caller sets it, the earlier statement dropped, and what is left open; the last also flat.
+Sub StructuredFindings()
+    Dim o, cases, i, finding, seen
+    Set o = CreateObject("Tessary.clsTessary")
+    o.SQLStructured = True
+    cases = Array( _
+        "WITH q AS ((SELECT 1) SELECT * FROM q", _
+        "unbalanced clause|SQLPrefix|0|37|WITH q AS ((SELECT 1) SELECT * FROM q|True", _
+        "DROP TABLE x; SELECT a FROM t", "dropped text||0|12|DROP TABLE x|True", _
+        "SELECT a FROM t /* open", "unclosed quote or comment|SQLFrom|16|8|/* open;|True", _
+        "SELECT a -- from here" & vbLf & "FROM t $$ open", _
+        "unclosed quote or comment|SQLFrom|29|8|$$ open;|True")
+    For i = 0 To UBound(cases) Step 2
+        o.SQLInputString = cases(i)
+        seen = ""
+        For Each finding In o.Findings
+            seen = seen & Described(finding)
+        Next
+        Check "structured: " & cases(i), seen, cases(i + 1)
+    Next
+    o.SQLInputString = "SELECT a FROM t"
+    o.SQLPrefix = "(a"
+    Check "an assigned prefix", Described(o.Findings(1)), "unbalanced clause|SQLPrefix|0|2|(a|False"
+    o.SQLStructured = False
+    o.SQLInputString = "SELECT a FROM t WHERE b = 'open"
+    Check "flat: an unclosed quote", Described(o.Findings(1)), _
+        "unclosed quote or comment|SQLWhere|26|6|'open;|True"
+End Sub
+
 ForEachFinding
+StructuredFindings
 Indexing
 Lifetimes
 SplitSettings
