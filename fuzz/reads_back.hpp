@@ -9,13 +9,31 @@
 
 namespace tessary::fuzz {
 
+// Whether the first word of `text` is "SHAPE" in any case: a prefix that starts so makes the
+// composed statement a data-shaping command.
+template <typename CodeUnit>
+bool startsWithShape(std::basic_string_view<CodeUnit> text) {
+    std::size_t at = 0;
+    while (at < text.size() && isSpace(text[at])) ++at;
+    constexpr std::string_view kShape = "SHAPE";
+    for (const char letter : kShape) {
+        if (at >= text.size()) return false;
+        unsigned u = unitOf(text[at++]);
+        if (u >= 'a' && u <= 'z') u -= 'a' - 'A';
+        if (u != static_cast<unsigned char>(letter)) return false;
+    }
+    return at >= text.size() || isSpace(text[at]);
+}
+
 // Whether every clause, and the prefix, holds a text that composition writes back unchanged (or
 // none at all).
 template <typename CodeUnit>
 bool holdsComposableClauses(const BasicTessary<CodeUnit>& c) {
     const bool bracesAllowed = c.ShapeWrapped() == kFalse;
     const std::basic_string_view<CodeUnit> prefix(c.SQLPrefix());
-    if (!prefix.empty() && !isComposable(prefix, bracesAllowed)) return false;
+    if (!prefix.empty() && (!isComposable(prefix, bracesAllowed) || startsWithShape(prefix))) {
+        return false;
+    }
     for (const KeywordRow& row : kKeywordTable) {
         if (row.kind != ClauseKind::Text) continue;
         const std::basic_string_view<CodeUnit> value(c.ClauseList().Item(row.index).Value());
