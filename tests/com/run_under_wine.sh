@@ -289,30 +289,45 @@ expect_nothing() {
     done
 }
 
+# Whether the listing of KEY (with reg query's further arguments) has a line matching PATTERN;
+# with -i first, in any case. Read whole first: a `grep -q` at the end of the pipe could stop
+# the writer early, which pipefail would report as a failure.
+listing_has() {
+    local case=() listing
+    if [[ $1 == -i ]]; then
+        case=(-i)
+        shift
+    fi
+    local view=$1 key=$2 pattern=$3
+    shift 3
+    listing=$(query "$view" "$key" "$@") || return 1
+    grep -q "${case[@]}" -- "$pattern" <<<"$listing"
+}
+
 # The registration of `arch` is complete: its class in its own view, naming `dll`, and its type
 # library platform; the other view has no class unless the other bitness is registered too.
 expect_registered() {
-    local arch=$1 dll=$2 root=${3:-HKLM\\Software\\Classes} view listing
+    local arch=$1 dll=$2 root=${3:-HKLM\\Software\\Classes} view server
     view=$(view_of "$arch")
     # shellcheck disable=SC2046
     expect_present "$view" $(class_keys "$root") $(shared_keys "$root")
-    listing=$(query "$view" "$root\\CLSID\\$CLSID\\InprocServer32")
-    grep -q "ThreadingModel *REG_SZ *Apartment$" <<<"$listing" || fail "no apartment threading"
-    grep -qi "(Default) *REG_SZ *.*\\\\$(basename "$dll")$" <<<"$listing" ||
+    server="$root\\CLSID\\$CLSID\\InprocServer32"
+    listing_has "$view" "$server" "ThreadingModel *REG_SZ *Apartment$" || fail "no apartment threading"
+    listing_has -i "$view" "$server" "(Default) *REG_SZ *.*\\\\$(basename "$dll")$" ||
         fail "InprocServer32 does not name the DLL"
-    query "$view" "$root\\$PROGID\\CLSID" | grep -q "REG_SZ *$CLSID$" ||
+    listing_has "$view" "$root\\$PROGID\\CLSID" "REG_SZ *$CLSID$" ||
         fail "$PROGID does not lead to the class"
     expect_present "$view" "$root\\TypeLib\\$LIBID\\$VERSION\\409\\$(platform_of "$arch")"
     local interface name iid
     ((${#INTERFACES[@]} > 0)) || fail "TESSARY_INTERFACES names no interface"
     for interface in "${INTERFACES[@]}"; do
         name=${interface%%=*} iid=${interface#*=}
-        query "$view" "$root\\Interface\\$iid" /ve | grep -q "REG_SZ *$name$" ||
+        listing_has "$view" "$root\\Interface\\$iid" "REG_SZ *$name$" /ve ||
             fail "Interface\\$iid does not name $name"
-        query "$view" "$root\\Interface\\$iid\\ProxyStubClsid32" |
-            grep -q "REG_SZ *{00020424-0000-0000-C000-000000000046}$" ||
+        listing_has "$view" "$root\\Interface\\$iid\\ProxyStubClsid32" \
+            "REG_SZ *{00020424-0000-0000-C000-000000000046}$" ||
             fail "$name is not marshalled by the automation marshaler"
-        query "$view" "$root\\Interface\\$iid\\TypeLib" /v Version | grep -q "REG_SZ *$VERSION$" ||
+        listing_has "$view" "$root\\Interface\\$iid\\TypeLib" "REG_SZ *$VERSION$" /v Version ||
             fail "$name does not name version $VERSION of its type library"
     done
     echo "$arch: ${#INTERFACES[@]} interfaces registered under $root, each marshalled from the library"
