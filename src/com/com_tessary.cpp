@@ -3,23 +3,16 @@
 #include <oleauto.h>
 
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "error_info.hpp"
+#include "finding_records.hpp"
+#include "findings_collection.hpp"
 #include "type_info_cache.hpp"
 
 namespace tessary::com {
-namespace {
-
-// Whether `id` is a member of the published interface, which holds the first properties only.
-bool isInterfaceMember(DISPID id) {
-    const std::optional<Property> property = propertyFromDispid(id);
-    return property && static_cast<std::size_t>(*property) <= kInterface10PropertyCount;
-}
-
-}  // namespace
 
 HRESULT ComTessary::Create(REFIID riid, void** object) noexcept {
     if (object == nullptr) return E_POINTER;
@@ -38,8 +31,8 @@ HRESULT ComTessary::Create(REFIID riid, void** object) noexcept {
 HRESULT ComTessary::QueryInterface(REFIID riid, void** object) noexcept {
     if (object == nullptr) return E_POINTER;
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-        IsEqualIID(riid, IID__clsTessary)) {
-        *object = static_cast<_clsTessary*>(this);
+        IsEqualIID(riid, IID__clsTessary) || IsEqualIID(riid, IID__clsTessary2)) {
+        *object = static_cast<_clsTessary2*>(this);
     } else if (IsEqualIID(riid, IID_ISupportErrorInfo)) {
         *object = static_cast<ISupportErrorInfo*>(this);
     } else {
@@ -88,23 +81,48 @@ HRESULT ComTessary::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS*
                            VARIANT* result, EXCEPINFO* exception, UINT* argumentError) noexcept {
     if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     if (params == nullptr) return E_POINTER;
-    if (!isInterfaceMember(id)) return DISP_E_MEMBERNOTFOUND;
-    // Every member is a property: a getter takes no argument, a setter exactly one. Checked
-    // here because DispInvoke lets a setter ignore surplus arguments and reports a getter's as
-    // a collection access.
     const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
-    if (params->cArgs != (put ? 1U : 0U)) return DISP_E_BADPARAMCOUNT;
+    if (id == TESSARY_DISPID_FINDINGS) {
+        if (put) return DISP_E_MEMBERNOTFOUND;
+        if (params->cArgs != 0) {
+            return InvokeFindingsItem(flags, params, result, exception, argumentError);
+        }
+    } else {
+        if (!propertyFromDispid(id)) return DISP_E_MEMBERNOTFOUND;
+        // A property's getter takes no argument, its setter exactly one. Checked here because
+        // DispInvoke lets a setter ignore surplus arguments and reports a getter's as a
+        // collection access.
+        if (params->cArgs != (put ? 1U : 0U)) return DISP_E_BADPARAMCOUNT;
+    }
     const HRESULT loaded = LoadTypeInfo();
     if (FAILED(loaded)) return loaded;
-    const HRESULT invoked = DispInvoke(static_cast<_clsTessary*>(this), typeInfo_.Get(), id, flags,
+    const HRESULT invoked = DispInvoke(static_cast<_clsTessary2*>(this), typeInfo_.Get(), id, flags,
                                        params, result, exception, argumentError);
     // A setter's one argument is the only one that can fail to convert.
     if (invoked == DISP_E_TYPEMISMATCH && argumentError != nullptr) *argumentError = 0;
     return invoked;
 }
 
+HRESULT ComTessary::InvokeFindingsItem(WORD flags, DISPPARAMS* params, VARIANT* result,
+                                       EXCEPINFO* exception, UINT* argumentError) noexcept {
+    Microsoft::WRL::ComPtr<ITessaryFindings> findings;
+    const HRESULT made = get_Findings(&findings);
+    if (FAILED(made)) return made;
+    return findings->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT, flags, params, result,
+                            exception, argumentError);
+}
+
 HRESULT ComTessary::InterfaceSupportsErrorInfo(REFIID riid) noexcept {
-    return IsEqualIID(riid, IID__clsTessary) ? S_OK : S_FALSE;
+    return IsEqualIID(riid, IID__clsTessary) || IsEqualIID(riid, IID__clsTessary2) ? S_OK : S_FALSE;
+}
+
+HRESULT ComTessary::get_Findings(ITessaryFindings** findings) noexcept {
+    if (findings == nullptr) return FailWithoutInfo(E_POINTER);
+    *findings = nullptr;
+    FindingRecords records;
+    const HRESULT recorded = Guarded([&] { records = RecordFindings(composer_); });
+    if (FAILED(recorded)) return recorded;
+    return FindingsCollection::Create(std::move(records), findings);
 }
 
 HRESULT ComTessary::ReadText(Property property, BSTR* value) noexcept {
@@ -135,7 +153,7 @@ HRESULT ComTessary::WriteFlag(Property property, VARIANT_BOOL value) noexcept {
 
 HRESULT ComTessary::LoadTypeInfo() noexcept {
     if (typeInfo_) return S_OK;
-    return ModuleTypeInfo(&typeInfo_);
+    return ModuleTypeInfo(IID__clsTessary2, &typeInfo_);
 }
 
 }  // namespace tessary::com

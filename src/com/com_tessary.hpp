@@ -12,9 +12,10 @@
 
 namespace tessary::com {
 
-// The creatable class `clsTessary`: one composer behind the dual interface `_clsTessary`.
+// The creatable class `clsTessary`: one composer behind the dual interface `_clsTessary2`, whose
+// first 38 slots are the published `_clsTessary`, so both are the same vtable.
 // Apartment-threaded, so the composer is only ever called from the thread that created it.
-class ComTessary final : public _clsTessary, public ISupportErrorInfo {
+class ComTessary final : public _clsTessary2, public ISupportErrorInfo {
   public:
     // Creates an instance and asks it for `riid`; the caller's reference is the only one.
     static HRESULT Create(REFIID riid, void** object) noexcept;
@@ -37,8 +38,9 @@ class ComTessary final : public _clsTessary, public ISupportErrorInfo {
 
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) noexcept override;
 
-    // One getter and one setter per property of the 1.0 interface: texts as BSTRs, flags as
-    // VARIANT_BOOLs. The type library's slots follow the same order.
+    // One getter and one setter per line of the property table: texts as BSTRs, flags as
+    // VARIANT_BOOLs. The type library's slots follow the same order: the 1.0 properties in
+    // _clsTessary, the later ones in _clsTessary2.
 #define TESSARY_COM_PAIR(name, Type, read, write)                         \
     HRESULT STDMETHODCALLTYPE get_##name(Type* value) noexcept override { \
         return read(Property::name, value);                               \
@@ -49,11 +51,14 @@ class ComTessary final : public _clsTessary, public ISupportErrorInfo {
 #define TESSARY_COM_ACCESSORS_Text(name) TESSARY_COM_PAIR(name, BSTR, ReadText, WriteText)
 #define TESSARY_COM_ACCESSORS_Flag(name) TESSARY_COM_PAIR(name, VARIANT_BOOL, ReadFlag, WriteFlag)
 #define TESSARY_COM_ACCESSORS(name, number, kind, row, dispid) TESSARY_COM_ACCESSORS_##kind(name)
-    TESSARY_INTERFACE_1_0_PROPERTIES(TESSARY_COM_ACCESSORS)
+    TESSARY_PROPERTIES(TESSARY_COM_ACCESSORS)
 #undef TESSARY_COM_ACCESSORS
 #undef TESSARY_COM_ACCESSORS_Flag
 #undef TESSARY_COM_ACCESSORS_Text
 #undef TESSARY_COM_PAIR
+
+    // A new collection of the findings as they stand now, for each call.
+    HRESULT STDMETHODCALLTYPE get_Findings(ITessaryFindings** findings) noexcept override;
 
   private:
     ComTessary() = default;
@@ -66,6 +71,9 @@ class ComTessary final : public _clsTessary, public ISupportErrorInfo {
     // Late binding takes the module's type information when a caller first needs it:
     // early-bound callers never pay for it.
     HRESULT LoadTypeInfo() noexcept;
+    // Findings(index), which late-bound callers write for Findings.Item(index).
+    HRESULT InvokeFindingsItem(WORD flags, DISPPARAMS* params, VARIANT* result,
+                               EXCEPINFO* exception, UINT* argumentError) noexcept;
 
     std::atomic<ULONG> references_{1};
     ModuleReference module_;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "module.hpp"
-#include "tessary_com.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -22,17 +21,20 @@ class TypeInfoCache {
     TypeInfoCache& operator=(const TypeInfoCache&) = delete;
     ~TypeInfoCache() = default;
 
-    HRESULT Get(ITypeInfo** info) noexcept {
+    HRESULT Get(REFIID iid, ITypeInfo** info) noexcept {
+        ComPtr<ITypeLib> library;
         AcquireSRWLockShared(&lock_);
-        const HRESULT cached = info_ ? info_.CopyTo(info) : E_PENDING;
+        library = library_;
         ReleaseSRWLockShared(&lock_);
-        if (cached != E_PENDING) return cached;
-
-        AcquireSRWLockExclusive(&lock_);
-        HRESULT result = info_ ? S_OK : Load();
-        if (SUCCEEDED(result)) result = info_.CopyTo(info);
-        ReleaseSRWLockExclusive(&lock_);
-        return result;
+        if (!library) {
+            AcquireSRWLockExclusive(&lock_);
+            const HRESULT loaded = library_ ? S_OK : Load();
+            library = library_;
+            ReleaseSRWLockExclusive(&lock_);
+            if (FAILED(loaded)) return loaded;
+        }
+        // The library hands out one type information per type, the same on every call.
+        return library->GetTypeInfoOfGuid(iid, info);
     }
 
   private:
@@ -46,14 +48,11 @@ class TypeInfoCache {
             return E_UNEXPECTED;
         }
         // REGKIND_NONE: reading the embedded library must not touch the registry.
-        ComPtr<ITypeLib> library;
-        const HRESULT loaded = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library);
-        if (FAILED(loaded)) return loaded;
-        return library->GetTypeInfoOfGuid(IID__clsTessary, &info_);
+        return LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library_);
     }
 
     SRWLOCK lock_ = SRWLOCK_INIT;
-    ComPtr<ITypeInfo> info_;
+    ComPtr<ITypeLib> library_;
 };
 
 // Made on first use (the compiler guards that against concurrent first calls) and destroyed,
@@ -65,10 +64,10 @@ TypeInfoCache& cache() noexcept {
 
 }  // namespace
 
-HRESULT ModuleTypeInfo(ITypeInfo** info) noexcept {
+HRESULT ModuleTypeInfo(REFIID iid, ITypeInfo** info) noexcept {
     if (info == nullptr) return E_POINTER;
     *info = nullptr;
-    return cache().Get(info);
+    return cache().Get(iid, info);
 }
 
 }  // namespace tessary::com

@@ -5,9 +5,9 @@
 
 namespace tessary::com {
 
-// Gives an added reference to the dispatch view of `_clsTessary`, read from the type library
+// Gives an added reference to the dispatch view of the interface `iid`, read from the type library
 // embedded in this DLL. The library is read once per module, on the first call from any thread,
 // and released when the module unloads; a failed read is tried again by the next call.
-HRESULT ModuleTypeInfo(ITypeInfo** info) noexcept;
+HRESULT ModuleTypeInfo(REFIID iid, ITypeInfo** info) noexcept;
 
 }  // namespace tessary::com

@@ -25,9 +25,10 @@
 #                                                 function HEADER declares
 #
 # The environment names the bitness (TESSARY_ARCH), the two loaders (TESSARY_WINE64,
-# TESSARY_WINE32) and the GUIDs and ProgID (TESSARY_CLSID, TESSARY_LIBID, TESSARY_IID,
-# TESSARY_PROGID). Each bitness runs with its own loader and its own system folder's tools, so
-# results do not depend on what the `wine` wrapper would pick.
+# TESSARY_WINE32), the GUIDs and ProgID (TESSARY_CLSID, TESSARY_LIBID, TESSARY_PROGID), the type
+# library's version (TESSARY_TYPELIB_VERSION) and its interfaces (TESSARY_INTERFACES: name=IID
+# pairs separated by spaces). Each bitness runs with its own loader and its own system folder's
+# tools, so results do not depend on what the `wine` wrapper would pick.
 #
 # Wine's cscript exits 0 without a word on a script error, so a suite counts only when its last
 # line is the "END <suite>" marker it prints after its last check.
@@ -39,7 +40,10 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 
 readonly ARCH=${TESSARY_ARCH:-x64}
-readonly CLSID=${TESSARY_CLSID:-} LIBID=${TESSARY_LIBID:-} IID=${TESSARY_IID:-} PROGID=${TESSARY_PROGID:-}
+readonly CLSID=${TESSARY_CLSID:-} LIBID=${TESSARY_LIBID:-} PROGID=${TESSARY_PROGID:-}
+readonly VERSION=${TESSARY_TYPELIB_VERSION:-}
+read -r -a INTERFACES <<<"${TESSARY_INTERFACES:-}"
+readonly INTERFACES
 
 fail() {
     echo "FAIL: $*" >&2
@@ -257,7 +261,11 @@ view_of() { [[ $1 == x64 ]] && echo 64 || echo 32; }
 platform_of() { [[ $1 == x64 ]] && echo win64 || echo win32; }
 
 # Keys of one bitness's registration under a classes root (one per view), and the keys both share.
-class_keys() { echo "$1\\CLSID\\$CLSID" "$1\\CLSID\\$CLSID\\InprocServer32" "$1\\Interface\\$IID"; }
+class_keys() {
+    local interface
+    echo "$1\\CLSID\\$CLSID" "$1\\CLSID\\$CLSID\\InprocServer32"
+    for interface in "${INTERFACES[@]}"; do echo "$1\\Interface\\${interface#*=}"; done
+}
 shared_keys() { echo "$1\\$PROGID" "$1\\$PROGID\\CLSID" "$1\\TypeLib\\$LIBID"; }
 
 expect_present() {
@@ -281,30 +289,55 @@ expect_nothing() {
     done
 }
 
+# Whether the listing of KEY (with reg query's further arguments) has a line matching PATTERN;
+# with -i first, in any case. Read whole first: a `grep -q` at the end of the pipe could stop
+# the writer early, which pipefail would report as a failure.
+listing_has() {
+    local case=() listing
+    if [[ $1 == -i ]]; then
+        case=(-i)
+        shift
+    fi
+    local view=$1 key=$2 pattern=$3
+    shift 3
+    listing=$(query "$view" "$key" "$@") || return 1
+    grep -q "${case[@]}" -- "$pattern" <<<"$listing"
+}
+
 # The registration of `arch` is complete: its class in its own view, naming `dll`, and its type
 # library platform; the other view has no class unless the other bitness is registered too.
 expect_registered() {
-    local arch=$1 dll=$2 root=${3:-HKLM\\Software\\Classes} view listing
+    local arch=$1 dll=$2 root=${3:-HKLM\\Software\\Classes} view server
     view=$(view_of "$arch")
     # shellcheck disable=SC2046
     expect_present "$view" $(class_keys "$root") $(shared_keys "$root")
-    listing=$(query "$view" "$root\\CLSID\\$CLSID\\InprocServer32")
-    grep -q "ThreadingModel *REG_SZ *Apartment$" <<<"$listing" || fail "no apartment threading"
-    grep -qi "(Default) *REG_SZ *.*\\\\$(basename "$dll")$" <<<"$listing" ||
+    server="$root\\CLSID\\$CLSID\\InprocServer32"
+    listing_has "$view" "$server" "ThreadingModel *REG_SZ *Apartment$" || fail "no apartment threading"
+    listing_has -i "$view" "$server" "(Default) *REG_SZ *.*\\\\$(basename "$dll")$" ||
         fail "InprocServer32 does not name the DLL"
-    query "$view" "$root\\$PROGID\\CLSID" | grep -q "REG_SZ *$CLSID$" ||
+    listing_has "$view" "$root\\$PROGID\\CLSID" "REG_SZ *$CLSID$" ||
         fail "$PROGID does not lead to the class"
-    expect_present "$view" "$root\\TypeLib\\$LIBID\\1.0\\409\\$(platform_of "$arch")"
-    query "$view" "$root\\Interface\\$IID\\ProxyStubClsid32" |
-        grep -q "REG_SZ *{00020424-0000-0000-C000-000000000046}$" ||
-        fail "the interface is not marshalled by the automation marshaler"
+    expect_present "$view" "$root\\TypeLib\\$LIBID\\$VERSION\\409\\$(platform_of "$arch")"
+    local interface name iid
+    ((${#INTERFACES[@]} > 0)) || fail "TESSARY_INTERFACES names no interface"
+    for interface in "${INTERFACES[@]}"; do
+        name=${interface%%=*} iid=${interface#*=}
+        listing_has "$view" "$root\\Interface\\$iid" "REG_SZ *$name$" /ve ||
+            fail "Interface\\$iid does not name $name"
+        listing_has "$view" "$root\\Interface\\$iid\\ProxyStubClsid32" \
+            "REG_SZ *{00020424-0000-0000-C000-000000000046}$" ||
+            fail "$name is not marshalled by the automation marshaler"
+        listing_has "$view" "$root\\Interface\\$iid\\TypeLib" "REG_SZ *$VERSION$" /v Version ||
+            fail "$name does not name version $VERSION of its type library"
+    done
+    echo "$arch: ${#INTERFACES[@]} interfaces registered under $root, each marshalled from the library"
 }
 
 expect_unregistered() {
     local arch=$1 root=${2:-HKLM\\Software\\Classes}
     # shellcheck disable=SC2046
     expect_absent "$(view_of "$arch")" $(class_keys "$root")
-    expect_absent 64 "$root\\TypeLib\\$LIBID\\1.0\\409\\$(platform_of "$arch")"
+    expect_absent 64 "$root\\TypeLib\\$LIBID\\$VERSION\\409\\$(platform_of "$arch")"
 }
 
 # This bitness's script host and C++ client work with its own DLL.
@@ -333,7 +366,8 @@ registration() {
     expect_registered "$ARCH" "$dll"
     # shellcheck disable=SC2046
     expect_absent "$(view_of "$other")" $(class_keys 'HKLM\Software\Classes')
-    expect_absent 64 "HKLM\\Software\\Classes\\TypeLib\\$LIBID\\1.0\\409\\$(platform_of "$other")"
+    expect_absent 64 \
+        "HKLM\\Software\\Classes\\TypeLib\\$LIBID\\$VERSION\\409\\$(platform_of "$other")"
     echo "$ARCH registered: its class in the $(view_of "$ARCH")-bit view only, type library $(platform_of "$ARCH")"
     expect_working "$ARCH" "$common" "$suite" "$client"
     regsvr32 "$ARCH" /u "$dll"
@@ -341,6 +375,17 @@ registration() {
     expect_nothing 'HKLM\Software\Classes'
     echo "$ARCH unregistered: nothing left in either view"
     unregister_ok "$ARCH" "$dll" "twice"
+    # Over the registration of the first release, whose type library was version 1.0: once this
+    # one is unregistered, that version's key goes too.
+    local first_release="HKLM\\Software\\Classes\\TypeLib\\$LIBID\\1.0"
+    tool "$ARCH" reg add "$first_release\\409\\$(platform_of "$ARCH")" /ve /d 'C:\old\tessary.dll' \
+        /f >/dev/null || fail "cannot write the first release's type library key"
+    regsvr32 "$ARCH" "$dll"
+    expect_registered "$ARCH" "$dll"
+    regsvr32 "$ARCH" /u "$dll"
+    expect_nothing 'HKCR'
+    expect_nothing 'HKLM\Software\Classes'
+    echo "$ARCH registered over version 1.0 of the type library and unregistered: nothing left"
 }
 
 per_user() {
@@ -396,7 +441,10 @@ registration_free() {
     done
     echo "no class or ProgID registered; type library keys Wine's marshaler wrote:"
     query 64 "HKCR\\TypeLib\\$LIBID" /s || true
-    query 64 "HKCR\\Interface\\$IID" /s || true
+    local interface
+    for interface in "${INTERFACES[@]}"; do
+        query 64 "HKCR\\Interface\\${interface#*=}" /s || true
+    done
 }
 
 side_by_side() {

@@ -116,8 +116,9 @@ TEST(PropertyTable, WrongKindMessageNamesThePropertyAndTheRightAccessors) {
     }
 }
 
-// The type library's interface is written by hand; it must list the table's properties in table
-// order, each as a getter then a setter, under the table's DISPID and with the kind's type.
+// The type library's interfaces are written by hand: the published one must list the 1.0
+// properties and the second one the rest, in table order, each as a getter then a setter, under
+// the table's DISPID and with the kind's type.
 struct IdlMember {
     int dispid;
     std::string direction;
@@ -125,14 +126,21 @@ struct IdlMember {
     std::string type;
 };
 
-std::vector<IdlMember> idlMembers() {
+// The property members (a numeric DISPID) of the IDL's interface `name` with base `base`.
+std::vector<IdlMember> idlMembers(const std::string& name, const std::string& base) {
     std::ifstream file(TESSARY_IDL_PATH);
     if (!file) throw std::runtime_error("cannot read " TESSARY_IDL_PATH);
     const std::string idl((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::smatch body;
+    const std::regex declaration("interface\\s+" + name + "\\s*:\\s*" + base + "\\s*\\{([^}]*)\\}");
+    if (!std::regex_search(idl, body, declaration)) {
+        throw std::runtime_error("no interface " + name + " in " TESSARY_IDL_PATH);
+    }
+    const std::string text = body[1];
     const std::regex member(
         R"(\[id\((\d+)\),\s*(propget|propput)\]\s*HRESULT\s+(\w+)\(\s*\[[^\]]*\]\s*(\w+))");
     std::vector<IdlMember> members;
-    for (auto it = std::sregex_iterator(idl.begin(), idl.end(), member);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), member);
          it != std::sregex_iterator(); ++it) {
         members.push_back({std::stoi((*it)[1]), (*it)[2], (*it)[3], (*it)[4]});
     }
@@ -140,10 +148,13 @@ std::vector<IdlMember> idlMembers() {
 }
 
 TEST(PropertyTable, TypeLibraryInterfaceFollowsTheTable) {
-    const std::vector<IdlMember> members = idlMembers();
+    std::vector<IdlMember> members = idlMembers("_clsTessary", "IDispatch");
     ASSERT_EQ(members.size(), 2 * kInterface10Properties.size());
+    const std::vector<IdlMember> second = idlMembers("_clsTessary2", "_clsTessary");
+    members.insert(members.end(), second.begin(), second.end());
+    ASSERT_EQ(members.size(), 2 * kProperties.size());
     for (std::size_t i = 0; i < members.size(); ++i) {
-        const PropertyInfo& info = kInterface10Properties[i / 2];
+        const PropertyInfo& info = kProperties[i / 2];
         const IdlMember& m = members[i];
         EXPECT_EQ(m.name, info.name) << "member " << i;
         EXPECT_EQ(m.dispid, info.dispid) << info.name;

@@ -48,7 +48,8 @@ void TypeInformation(Checker& check) {
     if (check.ExpectHr(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info), S_OK, "GetTypeInfo")) {
         TYPEATTR* attributes = nullptr;
         info->GetTypeAttr(&attributes);
-        check.Expect(IsEqualGUID(attributes->guid, IID__clsTessary), "type info of _clsTessary");
+        // The newest interface's, so that late-bound callers see every member.
+        check.Expect(IsEqualGUID(attributes->guid, IID__clsTessary2), "type info of _clsTessary2");
         check.ExpectEq(static_cast<int>(attributes->typekind), static_cast<int>(TKIND_DISPATCH),
                        "dispatch view");
         info->ReleaseTypeAttr(attributes);
@@ -82,7 +83,7 @@ void TypeInformationShared(Checker& check) {
 void Names(Checker& check) {
     const auto object = NewDispatch(check);
     if (!object) return;
-    for (const tessary::PropertyInfo& property : tessary::kInterface10Properties) {
+    for (const tessary::PropertyInfo& property : tessary::kProperties) {
         std::wstring text = WideName(property.property);
         auto* name = text.data();
         DISPID id = 0;

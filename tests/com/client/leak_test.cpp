@@ -1,5 +1,6 @@
-// A hundred thousand create/use/release cycles: the process's memory stays flat, every last
-// Release returns 0 and the DLL may be unloaded afterwards.
+// A hundred thousand create/use/release cycles, findings collections and their items included:
+// the process's memory stays flat, every last Release returns 0 and the DLL may be unloaded
+// afterwards.
 //
 // Most cycles create through one class factory: under Wine each CoCreateInstance costs some
 // 0.3 ms of registry lookups, which would make the loop half a minute long. Every fiftieth goes
@@ -36,8 +37,38 @@ Memory Measure() {
 
 constexpr int kFullCycleEvery = 50;
 
-// One cycle: create, load a statement, edit and read it early-bound; a full cycle also reads
-// late-bound and makes a failing call that leaves error information behind.
+// The findings of a cut statement, through the second interface: the collection, one item and
+// the enumerator's three, each released to zero.
+bool ReadFindings(_clsTessary* composer) {
+    ComPtr<_clsTessary2> second;
+    if (FAILED(composer->QueryInterface(IID__clsTessary2, &second))) return false;
+    const Bstr cut(L"WITH q AS (SELECT 1) SELECT * FROM q");
+    second->put_SQLInputString(cut.get());
+    ComPtr<ITessaryFindings> findings;
+    if (FAILED(second->get_Findings(&findings))) return false;
+    ComPtr<ITessaryFinding> last;
+    findings->get_Item(3, &last);
+    Bstr text;
+    bool ok = last && SUCCEEDED(last->get_Text(text.out())) && text.view() == L"1) SELECT *";
+    ComPtr<IUnknown> unknown;
+    ComPtr<IEnumVARIANT> walker;
+    findings->get__NewEnum(&unknown);
+    ok = ok && unknown && SUCCEEDED(unknown.As(&walker));
+    VARIANT items[3];
+    ULONG fetched = 0;
+    ok = ok && walker->Next(3, items, &fetched) == S_OK && fetched == 3;
+    for (ULONG j = 0; j < fetched; ++j) {
+        ok = ok && items[j].pdispVal->Release() == 0;
+    }
+    unknown.Reset();
+    ok = ok && walker.Detach()->Release() == 0 && last.Detach()->Release() == 0 &&
+         findings.Detach()->Release() == 0;
+    return ok;
+}
+
+// One cycle: create, load a statement, edit and read it early-bound, read the findings of
+// another; a full cycle also reads late-bound and makes a failing call that leaves error
+// information behind.
 bool Cycle(IClassFactory* factory, REFCLSID clsid, int i) {
     const bool full = i % kFullCycleEvery == 0;
     ComPtr<_clsTessary> composer;
@@ -61,6 +92,7 @@ bool Cycle(IClassFactory* factory, REFCLSID clsid, int i) {
         ComPtr<IErrorInfo> info;
         ok = ok && GetErrorInfo(0, &info) == S_OK;
     }
+    ok = ok && ReadFindings(composer.Get());
     return composer.Detach()->Release() == 0 && ok;
 }
 

@@ -46,6 +46,7 @@ void CreationAndIdentity(Checker& check) {
     } supported[] = {{"IUnknown", IID_IUnknown},
                      {"IDispatch", IID_IDispatch},
                      {"_clsTessary", IID__clsTessary},
+                     {"_clsTessary2", IID__clsTessary2},
                      {"ISupportErrorInfo", IID_ISupportErrorInfo}};
     ComPtr<IUnknown> identity;
     composer.As(&identity);
@@ -83,6 +84,8 @@ void CreationAndIdentity(Checker& check) {
     composer.As(&errorInfo);
     check.ExpectHr(errorInfo->InterfaceSupportsErrorInfo(IID__clsTessary), S_OK,
                    "error info for _clsTessary");
+    check.ExpectHr(errorInfo->InterfaceSupportsErrorInfo(IID__clsTessary2), S_OK,
+                   "error info for _clsTessary2");
     check.ExpectHr(errorInfo->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE,
                    "no error info claimed for IDispatch");
     errorInfo.Reset();

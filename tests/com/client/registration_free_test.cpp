@@ -1,8 +1,10 @@
 // Activation without registration: run beside tessary.dll, its assembly manifest and this
 // program's application manifest, in a prefix where nothing is registered, it creates the class
 // by CLSID and uses it early- and late-bound, fails as the component fails, and calls it from a
-// second apartment through automation's marshaler. With --unregistered (run without the
-// application manifest) the class must not be found at all.
+// second apartment through automation's marshaler: the published interface, and the second one
+// with the findings' collection and objects, each proxied from the interfaces the manifest
+// declares. With --unregistered (run without the application manifest) the class must not be
+// found at all.
 //
 // By CLSID, not ProgID: inside an activation context Wine's CLSIDFromProgID gives a GUID that is
 // not the class's.
@@ -12,6 +14,7 @@
 
 #include "check.hpp"
 #include "com_client.hpp"
+#include "findings_checks.hpp"
 
 namespace {
 
@@ -52,6 +55,19 @@ struct SecondApartment {
     Checker check;
 };
 
+// Runs `body` on a thread of its own apartment, delivering its calls into this one through this
+// thread's messages.
+void InSecondApartment(Checker& check, SecondApartment& work, LPTHREAD_START_ROUTINE body) {
+    const HANDLE thread = CreateThread(nullptr, 0, body, &work, 0, nullptr);
+    if (!check.Expect(thread != nullptr, "second apartment's thread")) return;
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 30000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    CloseHandle(thread);
+    check.Merge(work.check);
+}
+
 DWORD WINAPI CallFromSecondApartment(void* parameter) {
     auto& work = *static_cast<SecondApartment*>(parameter);
     const Apartment apartment;
@@ -73,17 +89,50 @@ void CrossApartment(Checker& check, _clsTessary* composer) {
             "marshalled for another apartment")) {
         return;
     }
-    const HANDLE thread = CreateThread(nullptr, 0, CallFromSecondApartment, &work, 0, nullptr);
-    if (!check.Expect(thread != nullptr, "second apartment's thread")) return;
-    // The calls from the other apartment are delivered through this thread's messages.
-    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 30000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    }
-    CloseHandle(thread);
-    check.Merge(work.check);
+    InSecondApartment(check, work, CallFromSecondApartment);
     check.ExpectText(Read(composer, &_clsTessary::get_SQLOrderBy), L"a",
                      "the other apartment's call reached the object");
+}
+
+DWORD WINAPI ReadFindingsFromSecondApartment(void* parameter) {
+    auto& work = *static_cast<SecondApartment*>(parameter);
+    const Apartment apartment;
+    ComPtr<_clsTessary2> proxy;
+    work.check.ExpectHr(CoGetInterfaceAndReleaseStream(work.stream, IID__clsTessary2, &proxy), S_OK,
+                        "_clsTessary2 unmarshalled in the second apartment");
+    if (!proxy) return 0;
+    VARIANT_BOOL structured = 1;
+    work.check.ExpectHr(proxy->get_SQLStructured(&structured), S_OK,
+                        "a new slot through the proxy");
+    work.check.ExpectEq(structured, VARIANT_FALSE, "SQLStructured through the proxy");
+    ComPtr<ITessaryFindings> findings;
+    work.check.ExpectHr(proxy->get_Findings(&findings), S_OK, "Findings through the proxy");
+    if (!findings) return 0;
+    ExpectFindings(work.check, findings.Get(), kCutFindings, 3, "through proxies");
+    ITessaryFinding* none = nullptr;
+    work.check.ExpectHr(findings->get_Item(0, &none), DISP_E_BADINDEX,
+                        "a bad index through the proxy");
+    const auto walker = Enumerator(work.check, findings.Get());
+    Variant item;
+    if (walker) walker->Next(1, item.get(), nullptr);
+    work.check.ExpectText(KindOf(*item), kCutFindings[0].kind, "enumerated through proxies");
+    return 0;
+}
+
+void FindingsCrossApartment(Checker& check, _clsTessary* composer) {
+    ComPtr<_clsTessary2> second;
+    if (!check.ExpectHr(composer->QueryInterface(IID__clsTessary2, &second), S_OK,
+                        "_clsTessary2")) {
+        return;
+    }
+    const Bstr statement(kCut);
+    second->put_SQLInputString(statement.get());
+    SecondApartment work;
+    if (check.ExpectHr(
+            CoMarshalInterThreadInterfaceInStream(IID__clsTessary2, second.Get(), &work.stream),
+            S_OK, "_clsTessary2 marshalled for another apartment")) {
+        InSecondApartment(check, work, ReadFindingsFromSecondApartment);
+    }
 }
 
 }  // namespace
@@ -103,6 +152,7 @@ int main(int argc, char** argv) {
             Failure(check, composer.Get());
             LateBound(check, composer.Get());
             CrossApartment(check, composer.Get());
+            FindingsCrossApartment(check, composer.Get());
         }
     }
     return check.Finish();

@@ -1,7 +1,10 @@
 // What the DLL tells the outside world about itself: the registered type library, the class and
-// interface descriptions in it, the registry keys, the version record and the exports.
+// interface descriptions in it (the published _clsTessary exactly as it was, _clsTessary2 built on
+// it, the findings' collection and objects), the registry keys, the version record and the
+// exports.
 
 #include <string>
+#include <vector>
 
 #include "check.hpp"
 #include "com_client.hpp"
@@ -22,6 +25,9 @@ constexpr DWORD kVersionLS = TESSARY_VERSION_PATCH << 16;
 // {00020430-0000-0000-C000-000000000046}
 constexpr GUID kStdOle = {0x00020430, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}};
 
+// The type library's version since the second interface; the first release's was 1.0.
+constexpr WORD kMinorVersion = 1;
+
 std::wstring Name(ITypeInfo* info, MEMBERID member) {
     Bstr name;
     info->GetDocumentation(member, name.out(), nullptr, nullptr, nullptr);
@@ -41,14 +47,20 @@ void Library(Checker& check, const std::wstring& dll) {
     TLIBATTR* attributes = nullptr;
     library->GetLibAttr(&attributes);
     check.ExpectEq(attributes->wMajorVerNum, WORD{1}, "major version");
-    check.ExpectEq(attributes->wMinorVerNum, WORD{0}, "minor version");
+    check.ExpectEq(attributes->wMinorVerNum, kMinorVersion, "minor version");
     check.ExpectEq(attributes->lcid, LCID{1033}, "locale");
     check.ExpectEq(static_cast<int>(attributes->syskind), static_cast<int>(kSyskind), "syskind");
     library->ReleaseTLibAttr(attributes);
     Bstr libraryName;
     library->GetDocumentation(-1, libraryName.out(), nullptr, nullptr, nullptr);
     check.ExpectText(libraryName.view(), L"Tessary", "library name");
-    check.ExpectEq(library->GetTypeInfoCount(), 2U, "two type descriptions");
+    check.ExpectEq(library->GetTypeInfoCount(), 5U,
+                   "the class, its two interfaces, the collection and the finding");
+    // A client built against 1.0 asks for 1.0 and gets the later minor version.
+    ComPtr<ITypeLib> asked;
+    check.ExpectHr(LoadRegTypeLib(LIBID_Tessary, 1, kMinorVersion, 1033, &asked), S_OK,
+                   "LoadRegTypeLib of the current version");
+    check.Expect(asked.Get() == library.Get(), "the one library for either version asked");
 
     Bstr path;
     check.ExpectHr(QueryPathOfRegTypeLib(LIBID_Tessary, 1, 0, 1033, path.out()), S_OK,
@@ -69,17 +81,173 @@ void Class(Checker& check) {
     check.ExpectEq(static_cast<int>(attributes->typekind), static_cast<int>(TKIND_COCLASS),
                    "class kind");
     check.Expect((attributes->wTypeFlags & TYPEFLAG_FCANCREATE) != 0, "class creatable");
-    check.ExpectEq(attributes->cImplTypes, WORD{1}, "one interface");
+    check.ExpectEq(attributes->cImplTypes, WORD{2}, "two interfaces");
     coclass->ReleaseTypeAttr(attributes);
-    INT flags = 0;
-    coclass->GetImplTypeFlags(0, &flags);
-    check.Expect((flags & IMPLTYPEFLAG_FDEFAULT) != 0, "default interface");
+    // The newest is the default, which late-bound hosts use; the published one is still there.
+    const struct {
+        const wchar_t* name;
+        bool isDefault;
+    } implemented[] = {{L"_clsTessary2", true}, {L"_clsTessary", false}};
+    for (UINT i = 0; i < 2; ++i) {
+        INT flags = 0;
+        coclass->GetImplTypeFlags(i, &flags);
+        check.Expect(((flags & IMPLTYPEFLAG_FDEFAULT) != 0) == implemented[i].isDefault,
+                     Checker::Shown(implemented[i].name) + " default or not");
+        HREFTYPE reference = 0;
+        ComPtr<ITypeInfo> implementedInterface;
+        coclass->GetRefTypeOfImplType(i, &reference);
+        coclass->GetRefTypeInfo(reference, &implementedInterface);
+        check.ExpectText(
+            implementedInterface ? Name(implementedInterface.Get(), MEMBERID_NIL) : L"",
+            implemented[i].name, "interface of the class");
+    }
+}
+
+// The vtable view of the dual interface `iid`, checked for the flags every interface here has.
+ComPtr<ITypeInfo> VtableView(Checker& check, ITypeLib* library, REFIID iid, const char* what,
+                             WORD extraFlags) {
+    ComPtr<ITypeInfo> dispatch;
+    ComPtr<ITypeInfo> vtable;
+    if (!check.ExpectHr(library->GetTypeInfoOfGuid(iid, &dispatch), S_OK, what)) return vtable;
     HREFTYPE reference = 0;
-    ComPtr<ITypeInfo> defaultInterface;
-    coclass->GetRefTypeOfImplType(0, &reference);
-    coclass->GetRefTypeInfo(reference, &defaultInterface);
-    check.ExpectText(defaultInterface ? Name(defaultInterface.Get(), MEMBERID_NIL) : L"",
-                     L"_clsTessary", "the default interface");
+    dispatch->GetRefTypeOfImplType(-1, &reference);
+    if (!check.ExpectHr(dispatch->GetRefTypeInfo(reference, &vtable), S_OK,
+                        std::string(what) + ": vtable view")) {
+        return vtable;
+    }
+    TYPEATTR* attributes = nullptr;
+    vtable->GetTypeAttr(&attributes);
+    check.ExpectEq(attributes->wTypeFlags,
+                   static_cast<WORD>(TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE |
+                                     TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE | extraFlags),
+                   std::string(what) + ": dual, non-extensible");
+    vtable->ReleaseTypeAttr(attributes);
+    return vtable;
+}
+
+// One member as a vtable slot declares it: a property getter (or, for `put`, setter) whose one
+// parameter (the out-parameter of a getter) has `type`; `pointee` names the interface an object
+// type points to.
+struct Member {
+    std::wstring name;
+    MEMBERID dispid;
+    bool put;
+    VARTYPE type;
+    const wchar_t* pointee = nullptr;
+    SHORT parameters = 1;
+};
+
+// The vtable slots of `vtable`, its first at `firstSlot` (counted from IUnknown's first), are
+// exactly `members`, in order.
+void ExpectMembers(Checker& check, ITypeInfo* vtable, UINT firstSlot, const Member* members,
+                   std::size_t count, const std::string& what) {
+    TYPEATTR* attributes = nullptr;
+    vtable->GetTypeAttr(&attributes);
+    check.ExpectEq(attributes->cFuncs, static_cast<WORD>(count), what + ": its own slots");
+    check.ExpectEq(attributes->cbSizeVft, static_cast<WORD>((firstSlot + count) * sizeof(void*)),
+                   what + ": vtable size");
+    vtable->ReleaseTypeAttr(attributes);
+    for (UINT i = 0; i < count; ++i) {
+        const Member& m = members[i];
+        const std::string label = what + " slot " + std::to_string(firstSlot + i);
+        FUNCDESC* function = nullptr;
+        if (!check.ExpectHr(vtable->GetFuncDesc(i, &function), S_OK, label)) continue;
+        check.ExpectText(Name(vtable, function->memid), m.name, label + " name");
+        check.ExpectEq(static_cast<long long>(function->memid), static_cast<long long>(m.dispid),
+                       label + " DISPID");
+        check.ExpectEq(static_cast<int>(function->invkind),
+                       static_cast<int>(m.put ? INVOKE_PROPERTYPUT : INVOKE_PROPERTYGET),
+                       label + " kind");
+        check.ExpectEq(static_cast<long long>(function->oVft),
+                       static_cast<long long>((firstSlot + i) * sizeof(void*)), label + " offset");
+        check.ExpectEq(function->cParams, m.parameters, label + " parameters");
+        const ELEMDESC& last = function->lprgelemdescParam[function->cParams - 1];
+        if (m.put) {
+            check.ExpectEq(static_cast<int>(last.tdesc.vt), static_cast<int>(m.type),
+                           label + " in-parameter type");
+        } else {
+            check.Expect(
+                last.tdesc.vt == VT_PTR && (last.paramdesc.wParamFlags & PARAMFLAG_FRETVAL),
+                label + " out, retval");
+            const TYPEDESC* pointed = last.tdesc.vt == VT_PTR ? last.tdesc.lptdesc : nullptr;
+            check.Expect(pointed != nullptr && pointed->vt == m.type, label + " value type");
+            if (m.pointee != nullptr && pointed != nullptr && pointed->vt == VT_PTR &&
+                pointed->lptdesc->vt == VT_USERDEFINED) {
+                ComPtr<ITypeInfo> target;
+                vtable->GetRefTypeInfo(pointed->lptdesc->hreftype, &target);
+                check.ExpectText(target ? Name(target.Get(), MEMBERID_NIL) : L"", m.pointee,
+                                 label + " object type");
+            }
+        }
+        vtable->ReleaseFuncDesc(function);
+    }
+}
+
+// _clsTessary2: everything of _clsTessary, then the properties added since and the findings.
+void SecondInterface(Checker& check) {
+    ComPtr<ITypeLib> library;
+    if (FAILED(LoadRegTypeLib(LIBID_Tessary, 1, 0, 1033, &library))) return;
+    const auto vtable =
+        VtableView(check, library.Get(), IID__clsTessary2, "_clsTessary2", TYPEFLAG_FHIDDEN);
+    if (!vtable) return;
+    HREFTYPE reference = 0;
+    ComPtr<ITypeInfo> base;
+    vtable->GetRefTypeOfImplType(0, &reference);
+    vtable->GetRefTypeInfo(reference, &base);
+    TYPEATTR* attributes = nullptr;
+    if (check.Expect(base != nullptr, "_clsTessary2 has a base")) {
+        base->GetTypeAttr(&attributes);
+        check.Expect(IsEqualGUID(attributes->guid, IID__clsTessary), "derived from _clsTessary");
+        base->ReleaseTypeAttr(attributes);
+    }
+
+    // The properties after the 1.0 ones, from the property table, then Findings.
+    std::vector<Member> members;
+    for (const tessary::PropertyInfo& property : tessary::kProperties) {
+        if (static_cast<std::size_t>(property.property) <= tessary::kInterface10PropertyCount) {
+            continue;
+        }
+        const VARTYPE type = property.kind == tessary::PropertyKind::Flag ? VT_BOOL : VT_BSTR;
+        members.push_back({WideName(property.property), property.dispid, false, type});
+        members.push_back({WideName(property.property), property.dispid, true, type});
+    }
+    members.push_back({L"Findings", TESSARY_DISPID_FINDINGS, false, VT_PTR, L"ITessaryFindings"});
+    ExpectMembers(check, vtable.Get(), 7 + kSlots, members.data(), members.size(), "_clsTessary2");
+}
+
+// The findings' collection and a finding: read-only, for scripts as much as for C++.
+void FindingTypes(Checker& check) {
+    ComPtr<ITypeLib> library;
+    if (FAILED(LoadRegTypeLib(LIBID_Tessary, 1, 0, 1033, &library))) return;
+    if (const auto collection =
+            VtableView(check, library.Get(), IID_ITessaryFindings, "ITessaryFindings", 0)) {
+        const Member members[] = {
+            {L"Count", TESSARY_DISPID_COUNT, false, VT_I4},
+            {L"Item", DISPID_VALUE, false, VT_PTR, L"ITessaryFinding", 2},
+            {L"_NewEnum", DISPID_NEWENUM, false, VT_UNKNOWN},
+        };
+        ExpectMembers(check, collection.Get(), 7, members, std::size(members), "ITessaryFindings");
+        FUNCDESC* function = nullptr;
+        if (SUCCEEDED(collection->GetFuncDesc(1, &function))) {
+            check.ExpectEq(static_cast<int>(function->lprgelemdescParam[0].tdesc.vt),
+                           static_cast<int>(VT_I4), "Item takes a number");
+            collection->ReleaseFuncDesc(function);
+        }
+        if (SUCCEEDED(collection->GetFuncDesc(2, &function))) {
+            check.Expect((function->wFuncFlags & FUNCFLAG_FRESTRICTED) != 0,
+                         "_NewEnum is restricted");
+            collection->ReleaseFuncDesc(function);
+        }
+    }
+    if (const auto finding =
+            VtableView(check, library.Get(), IID_ITessaryFinding, "ITessaryFinding", 0)) {
+        const Member members[] = {
+            {L"Kind", 1, false, VT_BSTR}, {L"Clause", 2, false, VT_BSTR},
+            {L"Offset", 3, false, VT_I4}, {L"Length", 4, false, VT_I4},
+            {L"Text", 5, false, VT_BSTR}, {L"InInput", 6, false, VT_BOOL},
+        };
+        ExpectMembers(check, finding.Get(), 7, members, std::size(members), "ITessaryFinding");
+    }
 }
 
 void Interface(Checker& check) {
@@ -197,9 +365,39 @@ void Registry(Checker& check, const std::wstring& dll) {
                      "class names its type library");
     check.ExpectText(RegistryValue(L"Tessary.clsTessary\\CLSID", nullptr), clsid,
                      "ProgID names its class");
+    const std::wstring version = L"1." + std::to_wstring(kMinorVersion);
+    ComPtr<ITypeLib> library;
+    if (FAILED(LoadRegTypeLib(LIBID_Tessary, 1, 0, 1033, &library))) return;
+    Bstr description;
+    library->GetDocumentation(-1, nullptr, description.out(), nullptr, nullptr);
     check.ExpectText(
-        RegistryValue(L"Interface\\" + GuidText(IID__clsTessary) + L"\\TypeLib", nullptr),
-        GuidText(LIBID_Tessary), "interface registered with its type library");
+        RegistryValue(L"TypeLib\\" + GuidText(LIBID_Tessary) + L"\\" + version, nullptr),
+        description.view(), "the library registered under its description");
+    // Every interface the library describes is registered, under its name, for automation's
+    // marshaler, with this version of the library.
+    int interfaces = 0;
+    for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+        TYPEKIND kind = TKIND_MAX;
+        library->GetTypeInfoType(i, &kind);
+        if (kind != TKIND_DISPATCH && kind != TKIND_INTERFACE) continue;
+        ++interfaces;
+        ComPtr<ITypeInfo> info;
+        library->GetTypeInfo(i, &info);
+        TYPEATTR* attributes = nullptr;
+        info->GetTypeAttr(&attributes);
+        const std::wstring key = L"Interface\\" + GuidText(attributes->guid);
+        info->ReleaseTypeAttr(attributes);
+        const std::wstring name = Name(info.Get(), MEMBERID_NIL);
+        const std::string what = Checker::Shown(name);
+        check.ExpectText(RegistryValue(key, nullptr), name, what + " registered under its name");
+        check.ExpectText(RegistryValue(key + L"\\ProxyStubClsid32", nullptr),
+                         L"{00020424-0000-0000-C000-000000000046}", what + " marshalled");
+        check.ExpectText(RegistryValue(key + L"\\TypeLib", nullptr), GuidText(LIBID_Tessary),
+                         what + " registered with its type library");
+        check.ExpectText(RegistryValue(key + L"\\TypeLib", L"Version"), version,
+                         what + " and its version");
+    }
+    check.ExpectEq(interfaces, 4, "four interfaces");
 }
 
 // A string entry of the version record, or nullptr when the record lacks it.
@@ -278,6 +476,8 @@ int main() {
         Library(check, dll);
         Class(check);
         Interface(check);
+        SecondInterface(check);
+        FindingTypes(check);
         Registry(check, dll);
         VersionRecord(check, dll);
         Resources(check, dll);
