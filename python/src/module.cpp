@@ -1,0 +1,63 @@
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+#include "finding.hpp"
+#include "python_names.hpp"
+#include "statement.hpp"
+
+namespace py = pybind11;
+using tessary::Property;
+using tessary::python::Statement;
+
+PYBIND11_MODULE(_tessary, m) {
+    m.doc() = "Takes SQL statements apart into clauses and puts them back together.";
+    m.attr("__version__") = TESSARY_VERSION;
+    py::register_exception<tessary::python::StatementError>(m, "Error", PyExc_ValueError);
+    tessary::python::bindFinding(m);
+
+    py::class_<Statement> statement(m, "Statement", "A SQL statement split into its clauses.");
+    statement.def(py::init([](py::handle text, bool structured) {
+                      Statement s(structured);
+                      if (!text.is_none()) s.set(Property::SQLInputString, text);
+                      return s;
+                  }),
+                  py::arg("text") = py::none(), py::kw_only(), py::arg("structured") = true);
+
+    py::tuple properties(tessary::kProperties.size());
+    std::size_t i = 0;
+    for (const tessary::PropertyInfo& info : tessary::kProperties) {
+        const Property p = info.property;
+        const std::string_view attribute = tessary::python::pythonName(p);
+        const bool flag = info.kind == tessary::PropertyKind::Flag;
+        const std::string doc = "The " + std::string(info.name) + (flag ? " flag." : " text.");
+        statement.def_property(
+            attribute.data(), [p](const Statement& s) { return s.get(p); },
+            [p](Statement& s, py::handle value) { s.set(p, value); }, doc.c_str());
+        properties[i++] = py::make_tuple(attribute, info.name, flag ? "flag" : "text");
+    }
+    m.attr("PROPERTIES") = properties;
+
+    statement.def("__getitem__", &Statement::getByName, py::arg("name"))
+        .def("__setitem__", &Statement::setByName, py::arg("name"), py::arg("value"))
+        .def("__str__", &Statement::output)
+        .def("__repr__", &Statement::repr)
+        .def("clauses", &Statement::clauses,
+             "The non-empty clauses by interface name, in interface order.")
+        .def_property_readonly("findings", &Statement::findings)
+        .def("__copy__", &Statement::copy)
+        .def("__deepcopy__", [](const Statement& s, py::handle) { return s.copy(); },
+             py::arg("memo"))
+        .def(py::pickle([](const Statement& s) { return s.state(); },
+                        [](const py::tuple& state) { return Statement::fromState(state); }));
+
+    m.def(
+        "split",
+        [](py::handle text, bool structured) {
+            Statement s(structured);
+            s.set(Property::SQLInputString, text);
+            return s.clauses();
+        },
+        py::arg("text"), py::kw_only(), py::arg("structured") = true,
+        "The non-empty clauses of one statement, as Statement(text).clauses() gives them.");
+}
