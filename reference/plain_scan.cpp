@@ -21,6 +21,7 @@ std::string clauseText(std::string_view raw) {
 void PlainTessary::SplitStatement() {
     const PlainText text(input_);
     for (std::string& v : values_) v.clear();
+    prefix_.clear();
 
     std::size_t from = 0;
     std::optional<KeywordMatch> found;

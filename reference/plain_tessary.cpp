@@ -56,6 +56,7 @@ void PlainTessary::ComposeStatement() {
     const bool statementFollows = std::any_of(values_.begin() + 1, values_.end(),
                                               [](const std::string& v) { return !v.empty(); });
     composed_.clear();
+    if (!prefix_.empty()) composed_ += prefix_ + " ";
     for (std::int32_t entry = 1; entry < kTerminatorIndex; ++entry) {
         if (value(entry).empty()) continue;
         const KeywordRow& row = keywordRow(entry);

@@ -24,6 +24,14 @@ class PlainTessary {
     // matches it, and then leaves the object as it was.
     void SQLInputString(std::string_view statement);
 
+    const std::string& SQLPrefix() const { return prefix_; }
+    void SQLPrefix(std::string_view text) {
+        prefix_ = text;
+        ComposeStatement();
+    }
+    Flag SQLStructured() const { return structured_; }
+    void SQLStructured(Flag value) { structured_ = value; }
+
     // The clause properties of the property table, each reading and writing its entry; SQLSelect's
     // getter, like SQLOutputString's, computes a text that stays valid until the next call on
     // the object.
@@ -83,6 +91,8 @@ class PlainTessary {
     }
 
     std::string input_;
+    std::string prefix_;
+    Flag structured_ = 0;
     // Entry n of the keyword table is values_[n - 1]; a text property reads its entry directly.
     std::array<std::string, kClauseCount> values_;
     std::array<Flag, kFlagCount> flags_{};

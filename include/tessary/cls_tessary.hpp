@@ -35,9 +35,21 @@ class BasicTessary {
     TESSARY_API BasicTessary();
 
     // Statement in. Throws std::invalid_argument for a SHAPE command without its "{" or without
-    // the "}" that matches it, and then leaves the object exactly as it was.
+    // the "}" that matches it, and then leaves the object exactly as it was. Split flat, or by
+    // structure when SQLStructured is set.
     const String& SQLInputString() const { return input_; }
     TESSARY_API void SQLInputString(View statement);
+
+    // The text before the first clause keyword, kept by a structured split ("" after a flat
+    // one). Composition writes it, when it is not empty, and one space before the clauses.
+    const String& SQLPrefix() const { return prefix_; }
+    TESSARY_API void SQLPrefix(View text);
+
+    // A setting: whether the next assignments of SQLInputString split by structure (parentheses,
+    // comments and dollar quotes kept whole, the prefix kept). Assigning it stores the value as
+    // given, any non-zero value counting as true, and changes nothing else.
+    Flag SQLStructured() const { return structured_; }
+    void SQLStructured(Flag value) { structured_ = value; }
 
     // Statement out: the composed text in its final form, always ending in ";".
     TESSARY_API const String& SQLOutputString() const;
@@ -97,6 +109,8 @@ class BasicTessary {
 
     BasicSQLParams<CodeUnit> clauseList_;
     String input_;
+    String prefix_;
+    Flag structured_ = kFalse;
     std::array<Flag, kFlagCount> flags_{};
     String composed_;
     Flag shapeWrapped_ = kFalse;

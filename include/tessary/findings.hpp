@@ -8,7 +8,8 @@
 
 namespace tessary {
 
-// What a split loses or cuts. The split is flat on purpose; these say where that bites.
+// What a split loses or cuts: the flat split most, the structured one where a text is cut off
+// or holds several statements.
 enum class FindingKind : std::int32_t {
     // Input that no clause text, keyword or flag keeps and that is more than white space and
     // terminators: text before the first keyword, after the terminator that ends the statement,
@@ -17,11 +18,16 @@ enum class FindingKind : std::int32_t {
     // A clause starts at a keyword while a parenthesis opened before it is still open, so an
     // expression (a sub-query, a window) is cut in two.
     KeywordInParentheses = 2,
-    // A clause text whose parentheses do not balance, from the split or as the caller assigned it.
+    // A clause text (or the prefix) whose parentheses do not balance, from the split or as the
+    // caller assigned it.
     UnbalancedClause = 3,
+    // An opening quote or bracket, or in a structured split a comment or dollar quote, that runs
+    // to the end of the text: everything after it was read as its content.
+    UnclosedQuoteOrComment = 4,
 };
 
-// One finding. Parentheses, keywords and terminators inside '...', "..." and [...] do not count.
+// One finding. Parentheses, keywords and terminators inside '...', "..." and [...] (and in a
+// structured split inside comments and dollar quotes) do not count.
 struct Finding {
     FindingKind kind = FindingKind::DroppedText;
     // The clause involved (its keyword row), or ClauseRow::None.
@@ -31,6 +37,9 @@ struct Finding {
     std::size_t offset = 0;
     std::size_t length = 0;
     bool inInput = true;
+    // The finding is about SQLPrefix, the text before the first clause keyword; `clause` is then
+    // ClauseRow::None.
+    bool inPrefix = false;
 
     friend bool operator==(const Finding&, const Finding&) = default;
 };
@@ -43,6 +52,8 @@ constexpr std::string_view findingKindName(FindingKind kind) {
             return "keyword inside parentheses";
         case FindingKind::UnbalancedClause:
             return "unbalanced clause";
+        case FindingKind::UnclosedQuoteOrComment:
+            return "unclosed quote or comment";
     }
     return "unknown finding";
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@
 
 namespace tessary {
 
-// The properties in interface order; the number is the property's position (1-19).
+// The properties in interface order; the number is the property's position (1-21).
 enum class Property : int {
 #define TESSARY_ENUMERATOR(name, number, kind, row, dispid) name = number,
     TESSARY_PROPERTIES(TESSARY_ENUMERATOR)
@@ -42,6 +43,15 @@ inline constexpr std::array kProperties{
 };
 
 inline constexpr int kPropertyCount = static_cast<int>(kProperties.size());
+
+// The 19 of the first automation interface, which lead the table: the published interface is
+// generated from these alone, so the properties added since never move its slots.
+#define TESSARY_COUNT_ONE(name, number, kind, row, dispid) +1
+inline constexpr std::size_t kInterface10PropertyCount =
+    0 TESSARY_INTERFACE_1_0_PROPERTIES(TESSARY_COUNT_ONE);
+#undef TESSARY_COUNT_ONE
+inline constexpr std::span<const PropertyInfo, kInterface10PropertyCount> kInterface10Properties{
+    kProperties.data(), kInterface10PropertyCount};
 
 namespace detail {
 
@@ -102,6 +112,12 @@ constexpr std::optional<Property> propertyOfRow(ClauseRow row) {
     return std::nullopt;
 }
 
+// The property a finding is about: its clause's, SQLPrefix for the prefix, or none.
+constexpr std::optional<Property> findingProperty(const Finding& finding) {
+    if (finding.inPrefix) return Property::SQLPrefix;
+    return propertyOfRow(finding.clause);
+}
+
 namespace detail {
 
 constexpr char foldAscii(char c) {
@@ -159,7 +175,7 @@ constexpr bool sameLettersIgnoringCase(std::string_view letters, std::string_vie
 }
 
 // A perfect hash of the names with ASCII case folded. Every name starts with "SQL"; its length,
-// its fourth letter and its last letter tell the 19 apart, so a lookup reads three things, hashes
+// its fourth letter and its last letter tell the 21 apart, so a lookup reads three things, hashes
 // them with multipliers found while compiling, and compares once.
 inline constexpr std::uint32_t kNameSlots = 64;
 inline constexpr std::size_t kShortestName = 4;
@@ -271,7 +287,7 @@ decltype(auto) callAccessor(Composer& c, Property p, Args&&... args) {
 }  // namespace detail
 
 // The accessors below work on any composer with the properties' member functions. Given a
-// property of the other kind (or a number outside 1-19) they throw std::invalid_argument and
+// property of the other kind (or a number outside 1-21) they throw std::invalid_argument and
 // touch nothing.
 
 template <typename Composer>

@@ -12,12 +12,25 @@
  * Property names are ASCII and NUL-terminated. They match without regard to ASCII case, as
  * automation hosts match them: "SQLWhere", "sqlwhere" and "SQLWHERE" are the same property.
  * Properties are also addressed by number, 1 to TESSARY_PROPERTY_COUNT: the names, numbers and
- * kinds are listed in <tessary/property_table.h> (SQLInputString is 1, SQLOutputString 19),
- * and tessary_property_name and tessary_property_kind_of give them at run time.
+ * kinds are listed in <tessary/property_table.h> (SQLInputString is 1, SQLOutputString 19,
+ * SQLPrefix 20, SQLStructured 21), and tessary_property_name and tessary_property_kind_of give
+ * them at run time.
  *
- * The flags (SQLNoconsole, SQLPlain, SQLNoWait) are 16-bit integers, 0 for false and -1 for
- * true; any value set is kept as given and any non-zero value counts as true. All others are
- * texts.
+ * The flags (SQLNoconsole, SQLPlain, SQLNoWait, SQLStructured) are 16-bit integers, 0 for false
+ * and -1 for true; any value set is kept as given and any non-zero value counts as true. All
+ * others are texts.
+ *
+ * Two modes of splitting. By default a statement assigned to SQLInputString is split flat: the
+ * keywords are taken in table order wherever they stand outside quoted text, and nothing before
+ * the first one is kept (SQLPrefix is then ""). With SQLStructured set, later assignments split
+ * by structure: keywords and ";" count only outside parentheses and outside quoted text,
+ * comments ("--" to the line feed, nesting slash-star comments) and dollar quotes ($$...$$,
+ * $tag$...$tag$), and SQLPrefix keeps the text before the first clause keyword, e.g. the
+ * "WITH q AS (SELECT 1)" of "WITH q AS (SELECT 1) SELECT * FROM q". Setting SQLStructured only
+ * stores it: it changes nothing until the next statement is assigned, and keeps its value across
+ * splits. In either mode composition writes a non-empty SQLPrefix and one space before the
+ * clauses; in structured mode a text that ends inside a "--" comment is followed by a line
+ * feed, so that what comes after it stays code.
  *
  * Every call that returns a status also records a message on its composer, read with
  * tessary_last_error. The library has no global state: composers share nothing, so separate
@@ -35,7 +48,7 @@
 extern "C" {
 #endif
 
-/* 19: one for each line of the property table. */
+/* 21: one for each line of the property table. */
 #define TESSARY_PROPERTY_COUNT_ONE(name, number, kind, row, dispid) +1
 #define TESSARY_PROPERTY_COUNT (0 TESSARY_PROPERTIES(TESSARY_PROPERTY_COUNT_ONE))
 
@@ -120,24 +133,30 @@ TESSARY_API int tessary_property_number(const char* name);
 TESSARY_API tessary_property_kind tessary_property_kind_of(int number);
 
 /*
- * Findings: where the split of SQLInputString lost or cut text. The split is flat: it takes the
- * keywords in table order, skips quoted text but not parentheses, and keeps nothing before the
- * first keyword or after the terminator. Findings cost nothing until they are asked for.
+ * Findings: where the split of SQLInputString lost or cut text. The flat split takes the keywords
+ * in table order, skips quoted text but not parentheses, and keeps nothing before the first
+ * keyword or after the terminator; the structured split keeps parentheses, comments and dollar
+ * quotes whole and the text before the first keyword, but still drops an earlier statement and
+ * the text after the terminator. Findings cost nothing until they are asked for.
  */
 typedef enum tessary_finding_kind {
-    /* Input that no clause text, keyword or flag keeps and that is more than white space and
-       ";": text before the first keyword, after the terminator, or between a flag and the
-       next keyword. */
+    /* Input that no clause text, keyword, flag or prefix keeps and that is more than white space
+       and ";": text before the first keyword (flat), an earlier statement before the prefix
+       (structured), text after the terminator, or between a flag and the next keyword. */
     TESSARY_FINDING_DROPPED_TEXT = 1,
-    /* A clause starts at a keyword while a parenthesis opened before it is still open. */
+    /* A clause starts at a keyword while a parenthesis opened before it is still open (flat
+       only: the structured split does not count such a keyword). */
     TESSARY_FINDING_KEYWORD_IN_PARENTHESES = 2,
-    /* A clause text whose parentheses do not balance. */
-    TESSARY_FINDING_UNBALANCED_CLAUSE = 3
+    /* A clause text, or SQLPrefix, whose parentheses do not balance. */
+    TESSARY_FINDING_UNBALANCED_CLAUSE = 3,
+    /* An opening quote or bracket (structured: also a comment or dollar quote) that runs to the
+       end of the text; the offset is the opener's. */
+    TESSARY_FINDING_UNCLOSED_QUOTE_OR_COMMENT = 4
 } tessary_finding_kind;
 
 typedef struct tessary_finding {
     tessary_finding_kind kind;
-    /* The number of the clause property involved (2 to 18), or 0 when there is none. */
+    /* The number of the property involved: a clause (2 to 18), SQLPrefix (20), or 0 for none. */
     int property;
     /* Non-zero when offset and length count bytes of SQLInputString. Zero when the clause's
        text was assigned after the split: they then count bytes of that property's text. */
@@ -159,7 +178,8 @@ TESSARY_API tessary_status tessary_count_findings(tessary_composer* composer, si
  */
 TESSARY_API tessary_status tessary_get_finding(tessary_composer* composer, size_t index,
                                                tessary_finding* finding);
-/* "dropped text", "keyword inside parentheses" or "unbalanced clause"; NULL for another value. */
+/* "dropped text", "keyword inside parentheses", "unbalanced clause" or "unclosed quote or
+   comment"; NULL for another value. */
 TESSARY_API const char* tessary_finding_kind_name(tessary_finding_kind kind);
 
 #ifdef __cplusplus

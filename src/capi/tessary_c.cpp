@@ -252,10 +252,8 @@ tessary_status tessary_get_finding(tessary_composer* composer, size_t index,
         }
         const tessary::Finding& f = c.findings[index];
         finding->kind = static_cast<tessary_finding_kind>(f.kind);
-        if (f.clause != tessary::ClauseRow::None) {
-            const std::optional<Property> p = tessary::propertyOfRow(f.clause);
-            finding->property = p ? static_cast<int>(*p) : 0;
-        }
+        const std::optional<Property> p = tessary::findingProperty(f);
+        finding->property = p ? static_cast<int>(*p) : 0;
         finding->in_input = f.inInput ? 1 : 0;
         finding->offset = f.offset;
         finding->length = f.length;
@@ -268,6 +266,7 @@ const char* tessary_finding_kind_name(tessary_finding_kind kind) {
         case TESSARY_FINDING_DROPPED_TEXT:
         case TESSARY_FINDING_KEYWORD_IN_PARENTHESES:
         case TESSARY_FINDING_UNBALANCED_CLAUSE:
+        case TESSARY_FINDING_UNCLOSED_QUOTE_OR_COMMENT:
             // The names are views of string literals, so their data is NUL-terminated.
             return tessary::findingKindName(static_cast<tessary::FindingKind>(kind)).data();
     }

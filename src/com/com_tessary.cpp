@@ -3,6 +3,7 @@
 #include <oleauto.h>
 
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,15 @@
 #include "type_info_cache.hpp"
 
 namespace tessary::com {
+namespace {
+
+// Whether `id` is a member of the published interface, which holds the first properties only.
+bool isInterfaceMember(DISPID id) {
+    const std::optional<Property> property = propertyFromDispid(id);
+    return property && static_cast<std::size_t>(*property) <= kInterface10PropertyCount;
+}
+
+}  // namespace
 
 HRESULT ComTessary::Create(REFIID riid, void** object) noexcept {
     if (object == nullptr) return E_POINTER;
@@ -78,7 +88,7 @@ HRESULT ComTessary::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS*
                            VARIANT* result, EXCEPINFO* exception, UINT* argumentError) noexcept {
     if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     if (params == nullptr) return E_POINTER;
-    if (!propertyFromDispid(id)) return DISP_E_MEMBERNOTFOUND;
+    if (!isInterfaceMember(id)) return DISP_E_MEMBERNOTFOUND;
     // Every member is a property: a getter takes no argument, a setter exactly one. Checked
     // here because DispInvoke lets a setter ignore surplus arguments and reports a getter's as
     // a collection access.

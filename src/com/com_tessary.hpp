@@ -37,7 +37,7 @@ class ComTessary final : public _clsTessary, public ISupportErrorInfo {
 
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) noexcept override;
 
-    // One getter and one setter per line of the property table: texts as BSTRs, flags as
+    // One getter and one setter per property of the 1.0 interface: texts as BSTRs, flags as
     // VARIANT_BOOLs. The type library's slots follow the same order.
 #define TESSARY_COM_PAIR(name, Type, read, write)                         \
     HRESULT STDMETHODCALLTYPE get_##name(Type* value) noexcept override { \
@@ -49,7 +49,7 @@ class ComTessary final : public _clsTessary, public ISupportErrorInfo {
 #define TESSARY_COM_ACCESSORS_Text(name) TESSARY_COM_PAIR(name, BSTR, ReadText, WriteText)
 #define TESSARY_COM_ACCESSORS_Flag(name) TESSARY_COM_PAIR(name, VARIANT_BOOL, ReadFlag, WriteFlag)
 #define TESSARY_COM_ACCESSORS(name, number, kind, row, dispid) TESSARY_COM_ACCESSORS_##kind(name)
-    TESSARY_PROPERTIES(TESSARY_COM_ACCESSORS)
+    TESSARY_INTERFACE_1_0_PROPERTIES(TESSARY_COM_ACCESSORS)
 #undef TESSARY_COM_ACCESSORS
 #undef TESSARY_COM_ACCESSORS_Flag
 #undef TESSARY_COM_ACCESSORS_Text

@@ -43,6 +43,7 @@ void BasicTessary<CodeUnit>::SQLInputString(View statement) {
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::SplitStatement() {
     const ClauseSplit<CodeUnit> split = splitClauses(View(input_));
+    prefix_.clear();
     for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
         auto& entry = clauseList_.at(row);
         const KeywordRow& keyword = keywordRow(row);
@@ -71,9 +72,9 @@ template <typename CodeUnit>
 void BasicTessary<CodeUnit>::ComposeStatement() {
     outputComposed_ = shapeWrapped_ != kFalse;
     if (outputComposed_) {
-        composeShaped(clauseList_, View(shapeTail_), output_);
+        composeShaped(clauseList_, View(prefix_), View(shapeTail_), output_);
     } else {
-        composeStatement(clauseList_, composed_);
+        composeStatement(clauseList_, View(prefix_), composed_);
     }
 }
 
@@ -104,6 +105,12 @@ const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLOutput
     if (shapeWrapped_ == kFalse && isOwnOutputForm(View(composed_))) return composed_;
     outputForm(View(composed_), shapeWrapped_ != kFalse, View(shapeTail_), output_);
     return output_;
+}
+
+template <typename CodeUnit>
+void BasicTessary<CodeUnit>::SQLPrefix(View text) {
+    prefix_.assign(text);
+    ComposeStatement();
 }
 
 template <typename CodeUnit>

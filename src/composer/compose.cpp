@@ -15,19 +15,22 @@ void appendAscii(std::basic_string<CodeUnit>& out, std::string_view ascii) {
     for (const char c : ascii) out.push_back(static_cast<CodeUnit>(c));
 }
 
-// The size of the composed statement and how to write it: each clause written is its keyword,
-// its text for a text clause, and one space; the declarations of a PARAMETERS clause end with
-// ";" when a clause follows them.
+// The size of the composed statement and how to write it: a non-empty prefix and one space,
+// then each clause written is its keyword, its text for a text clause, and one space; the
+// declarations of a PARAMETERS clause end with ";" when a clause follows them.
 template <typename CodeUnit>
 struct Composition {
     static constexpr std::int32_t kParameters = rowIndex(ClauseRow::Parameters);
 
     std::span<const BasicSQLParam<CodeUnit>> entries;
+    std::basic_string_view<CodeUnit> prefix;
     std::size_t size = 0;
     std::int32_t lastWritten = 0;
     bool separated = false;
 
-    explicit Composition(const BasicSQLParams<CodeUnit>& clauses) : entries(clauses.NewEnum()) {
+    Composition(const BasicSQLParams<CodeUnit>& clauses, std::basic_string_view<CodeUnit> prefix)
+        : entries(clauses.NewEnum()), prefix(prefix) {
+        if (!prefix.empty()) size += prefix.size() + 1;
         for (std::int32_t p = 1; p < kTerminatorIndex; ++p) {
             const auto& entry = entryAt(p);
             if (entry.Value().empty()) continue;
@@ -45,9 +48,13 @@ struct Composition {
 
     // Writes the `size` units at `at`, the final space included; returns the end.
     CodeUnit* write(CodeUnit* at) const {
-        const auto put = [&at](const std::basic_string<CodeUnit>& text) {
+        const auto put = [&at](std::basic_string_view<CodeUnit> text) {
             at = std::copy(text.begin(), text.end(), at);
         };
+        if (!prefix.empty()) {
+            put(prefix);
+            *at++ = CodeUnit(' ');
+        }
         for (std::int32_t p = 1; p <= lastWritten; ++p) {
             const auto& entry = entryAt(p);
             if (entry.Value().empty()) continue;
@@ -63,22 +70,23 @@ struct Composition {
 }  // namespace
 
 template <typename CodeUnit>
-void composeStatement(const BasicSQLParams<CodeUnit>& clauses, std::basic_string<CodeUnit>& out) {
+void composeStatement(const BasicSQLParams<CodeUnit>& clauses,
+                      std::basic_string_view<CodeUnit> prefix, std::basic_string<CodeUnit>& out) {
     // Sized once and filled in place: this runs after every assignment. The final space becomes
     // the terminator.
-    const Composition<CodeUnit> composition(clauses);
+    const Composition<CodeUnit> composition(clauses, prefix);
     out.resize(composition.size);
     composition.write(out.data());
     if (!out.empty()) out.back() = CodeUnit(';');
 }
 
 template <typename CodeUnit>
-void composeShaped(const BasicSQLParams<CodeUnit>& clauses,
+void composeShaped(const BasicSQLParams<CodeUnit>& clauses, std::basic_string_view<CodeUnit> prefix,
                    std::basic_string_view<CodeUnit> shapeTail, std::basic_string<CodeUnit>& out) {
     // outputForm of the wrapped composed text, written in one go: the composed text's final
     // space, which would become its terminator, becomes the closing brace instead.
     constexpr std::string_view kOpen = "SHAPE {";
-    const Composition<CodeUnit> composition(clauses);
+    const Composition<CodeUnit> composition(clauses, prefix);
     const std::size_t inner = composition.size == 0 ? 0 : composition.size - 1;
     out.resize(kOpen.size() + inner + 1 + shapeTail.size() + 1);
     CodeUnit* at = std::copy(kOpen.begin(), kOpen.end(), out.data());
@@ -112,11 +120,12 @@ void outputForm(std::basic_string_view<CodeUnit> composed, bool wrapped,
         out.push_back(CodeUnit(';'));
 }
 
-#define TESSARY_INSTANTIATE(Unit)                                                                \
-    template void composeStatement<Unit>(const BasicSQLParams<Unit>&, std::basic_string<Unit>&); \
-    template void composeShaped<Unit>(const BasicSQLParams<Unit>&, std::basic_string_view<Unit>, \
-                                      std::basic_string<Unit>&);                                 \
-    template void outputForm<Unit>(std::basic_string_view<Unit>, bool,                           \
+#define TESSARY_INSTANTIATE(Unit)                                                                 \
+    template void composeStatement<Unit>(const BasicSQLParams<Unit>&,                             \
+                                         std::basic_string_view<Unit>, std::basic_string<Unit>&); \
+    template void composeShaped<Unit>(const BasicSQLParams<Unit>&, std::basic_string_view<Unit>,  \
+                                      std::basic_string_view<Unit>, std::basic_string<Unit>&);    \
+    template void outputForm<Unit>(std::basic_string_view<Unit>, bool,                            \
                                    std::basic_string_view<Unit>, std::basic_string<Unit>&);
 TESSARY_FOR_EACH_CODE_UNIT(TESSARY_INSTANTIATE)
 #undef TESSARY_INSTANTIATE

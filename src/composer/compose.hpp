@@ -6,14 +6,16 @@
 
 namespace tessary {
 
-// Rebuilds the statement from the clause entries in keyword-table order into `out`.
+// Rebuilds the statement from `prefix`, when it is not empty, and the clause entries in
+// keyword-table order into `out`.
 template <typename CodeUnit>
-void composeStatement(const BasicSQLParams<CodeUnit>& clauses, std::basic_string<CodeUnit>& out);
+void composeStatement(const BasicSQLParams<CodeUnit>& clauses,
+                      std::basic_string_view<CodeUnit> prefix, std::basic_string<CodeUnit>& out);
 
 // The output form of the composed text wrapped in the data-shaping form with `shapeTail`, as
 // outputForm gives it, written into `out` at once without composing elsewhere first.
 template <typename CodeUnit>
-void composeShaped(const BasicSQLParams<CodeUnit>& clauses,
+void composeShaped(const BasicSQLParams<CodeUnit>& clauses, std::basic_string_view<CodeUnit> prefix,
                    std::basic_string_view<CodeUnit> shapeTail, std::basic_string<CodeUnit>& out);
 
 // The composed text as the caller reads it: its final terminator taken off, wrapped in the

@@ -45,9 +45,9 @@ const std::vector<FailingCall>& failingCalls() {
          },
          TESSARY_UNKNOWN_PROPERTY, "no property is named \"SQLWhat\""},
         {"number 0", [](tessary_composer* c) { return tessary_set_text_by_number(c, 0, "x", 1); },
-         TESSARY_UNKNOWN_PROPERTY, "no property has number 0; they are numbered 1 to 19"},
-        {"number 20", [](tessary_composer* c) { return tessary_set_flag_by_number(c, 20, 1); },
-         TESSARY_UNKNOWN_PROPERTY, "no property has number 20"},
+         TESSARY_UNKNOWN_PROPERTY, "no property has number 0; they are numbered 1 to 21"},
+        {"number 22", [](tessary_composer* c) { return tessary_set_flag_by_number(c, 22, 1); },
+         TESSARY_UNKNOWN_PROPERTY, "no property has number 22"},
         {"text read of a flag",
          [](tessary_composer* c) {
              const char* t = nullptr;

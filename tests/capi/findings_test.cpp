@@ -104,8 +104,10 @@ TEST(CInterfaceFindings, KindNames) {
     EXPECT_STREQ(tessary_finding_kind_name(TESSARY_FINDING_KEYWORD_IN_PARENTHESES),
                  "keyword inside parentheses");
     EXPECT_STREQ(tessary_finding_kind_name(TESSARY_FINDING_UNBALANCED_CLAUSE), "unbalanced clause");
+    EXPECT_STREQ(tessary_finding_kind_name(TESSARY_FINDING_UNCLOSED_QUOTE_OR_COMMENT),
+                 "unclosed quote or comment");
     EXPECT_EQ(tessary_finding_kind_name(static_cast<tessary_finding_kind>(0)), nullptr);
-    EXPECT_EQ(tessary_finding_kind_name(static_cast<tessary_finding_kind>(4)), nullptr);
+    EXPECT_EQ(tessary_finding_kind_name(static_cast<tessary_finding_kind>(5)), nullptr);
 }
 
 }  // namespace

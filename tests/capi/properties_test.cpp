@@ -83,8 +83,9 @@ TEST(CInterfaceProperties, NamesMatchWithoutRegardToAsciiCase) {
     };
     for (const Case& k :
          {Case{"SQLWhere", 13}, Case{"sqlwhere", 13}, Case{"SQLWHERE", 13}, Case{"sQlNoWaIt", 12},
-          Case{"sqloutputstring", 19}, Case{"SQLWher", 0}, Case{"SQLWhereX", 0},
-          Case{"SQL Where", 0}, Case{"", 0}, Case{"SQLWhere\xC3\xA9", 0}}) {
+          Case{"sqloutputstring", 19}, Case{"SQLPrefix", 20}, Case{"sqlSTRUCTURED", 21},
+          Case{"SQLWher", 0}, Case{"SQLWhereX", 0}, Case{"SQLPrefixes", 0}, Case{"SQL Where", 0},
+          Case{"", 0}, Case{"SQLWhere\xC3\xA9", 0}}) {
         EXPECT_EQ(tessary_property_number(k.name), k.number) << k.name;
     }
 

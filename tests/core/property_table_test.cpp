@@ -141,9 +141,9 @@ std::vector<IdlMember> idlMembers() {
 
 TEST(PropertyTable, TypeLibraryInterfaceFollowsTheTable) {
     const std::vector<IdlMember> members = idlMembers();
-    ASSERT_EQ(members.size(), 2 * kProperties.size());
+    ASSERT_EQ(members.size(), 2 * kInterface10Properties.size());
     for (std::size_t i = 0; i < members.size(); ++i) {
-        const PropertyInfo& info = kProperties[i / 2];
+        const PropertyInfo& info = kInterface10Properties[i / 2];
         const IdlMember& m = members[i];
         EXPECT_EQ(m.name, info.name) << "member " << i;
         EXPECT_EQ(m.dispid, info.dispid) << info.name;

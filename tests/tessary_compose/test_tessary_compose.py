@@ -13,9 +13,9 @@ PROPERTY_NAMES = [
     "SQLInputString", "SQLParameters", "SQLTransform", "SQLUpdate", "SQLInsertInto",
     "SQLDelete", "SQLSelect", "SQLFrom", "SQLPreference", "SQLNoconsole", "SQLPlain",
     "SQLNoWait", "SQLWhere", "SQLGroupBy", "SQLHaving", "SQLUnion", "SQLOrderBy", "SQLPivot",
-    "SQLOutputString",
+    "SQLOutputString", "SQLPrefix", "SQLStructured",
 ]
-FLAGS = {"SQLNoconsole", "SQLPlain", "SQLNoWait"}
+FLAGS = {"SQLNoconsole", "SQLPlain", "SQLNoWait", "SQLStructured"}
 
 
 def run(*args, stdin=b""):
@@ -90,7 +90,7 @@ class PlainOutput(unittest.TestCase):
 
 
 class JsonOutput(unittest.TestCase):
-    def test_object_holds_the_19_properties_in_interface_order(self):
+    def test_object_holds_the_21_properties_in_interface_order(self):
         result = run("--json", "select DISTINCT a from t noconsole  where x = 'é' order by a")
         self.assertEqual(result.returncode, 0, result.stderr)
         answer = json.loads(result.stdout)
@@ -322,7 +322,7 @@ class Check(unittest.TestCase):
         result = run("--json", "--check", "SELECT * FROM t WHERE y IN (SELECT 1 UNION SELECT 2)")
         self.assertEqual(result.returncode, 3, result.stderr)
         answer = json.loads(result.stdout)
-        self.assertEqual(list(answer)[:19], PROPERTY_NAMES)
+        self.assertEqual(list(answer)[:21], PROPERTY_NAMES)
         self.assertEqual(answer["findings"], [
             {"kind": "unbalanced clause", "clause": "SQLWhere", "in": "SQLInputString",
              "offset": 22, "length": 14, "text": "y IN (SELECT 1"},

@@ -143,13 +143,13 @@ struct FlagSlots {
     TextSlots{#name, &_clsTessary::get_##name, &_clsTessary::put_##name},
 #define TESSARY_SLOTS_Flag(name)
 #define TESSARY_SLOTS(name, number, kind, row, dispid) TESSARY_SLOTS_##kind(name)
-inline constexpr TextSlots kTextSlots[] = {TESSARY_PROPERTIES(TESSARY_SLOTS)};
+inline constexpr TextSlots kTextSlots[] = {TESSARY_INTERFACE_1_0_PROPERTIES(TESSARY_SLOTS)};
 #undef TESSARY_SLOTS_Flag
 #undef TESSARY_SLOTS_Text
 #define TESSARY_SLOTS_Text(name)
 #define TESSARY_SLOTS_Flag(name) \
     FlagSlots{#name, &_clsTessary::get_##name, &_clsTessary::put_##name},
-inline constexpr FlagSlots kFlagSlots[] = {TESSARY_PROPERTIES(TESSARY_SLOTS)};
+inline constexpr FlagSlots kFlagSlots[] = {TESSARY_INTERFACE_1_0_PROPERTIES(TESSARY_SLOTS)};
 #undef TESSARY_SLOTS
 #undef TESSARY_SLOTS_Flag
 #undef TESSARY_SLOTS_Text

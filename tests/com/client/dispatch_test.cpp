@@ -82,7 +82,7 @@ void TypeInformationShared(Checker& check) {
 void Names(Checker& check) {
     const auto object = NewDispatch(check);
     if (!object) return;
-    for (const tessary::PropertyInfo& property : tessary::kProperties) {
+    for (const tessary::PropertyInfo& property : tessary::kInterface10Properties) {
         std::wstring text = WideName(property.property);
         auto* name = text.data();
         DISPID id = 0;

@@ -8,8 +8,8 @@
 
 namespace {
 
-// A getter and a setter for each property of the table.
-constexpr WORD kSlots = 2 * tessary::kProperties.size();
+// A getter and a setter for each property of the 1.0 interface.
+constexpr WORD kSlots = 2 * tessary::kInterface10Properties.size();
 #ifdef _WIN64
 constexpr SYSKIND kSyskind = SYS_WIN64;
 #else
@@ -137,7 +137,7 @@ void Interface(Checker& check) {
             check.Expect(false, "function description " + std::to_string(i));
             continue;
         }
-        const tessary::PropertyInfo& property = tessary::kProperties[i / 2];
+        const tessary::PropertyInfo& property = tessary::kInterface10Properties[i / 2];
         const bool getter = i % 2 == 0;
         const std::string label = "slot " + std::to_string(7 + i);
         check.ExpectText(Name(vtable.Get(), function->memid), WideName(property.property),
