@@ -35,6 +35,8 @@ inline constexpr std::array kPythonNames{
     PythonName{Property::SQLOrderBy, "order_by"},
     PythonName{Property::SQLPivot, "pivot"},
     PythonName{Property::SQLOutputString, "output"},
+    PythonName{Property::SQLPrefix, "prefix"},
+    PythonName{Property::SQLStructured, "structured"},
 };
 
 namespace detail {

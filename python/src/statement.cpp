@@ -48,7 +48,7 @@ bool isSet(const py::object& value) {
 }  // namespace
 
 Statement::Statement(bool structured) {
-    (void)structured;
+    composer_.SQLStructured(structured ? kTrue : kFalse);
 }
 
 void Statement::refuseWhileBusy() const {
@@ -166,7 +166,8 @@ py::list Statement::findings() const {
     CodePointCursor inInput(input);
     py::list out;
     for (const Finding& f : found) {
-        const std::optional<Property> clause = propertyOfRow(f.clause);
+        const std::optional<Property> clause =
+            f.inPrefix ? std::optional(Property::SQLPrefix) : propertyOfRow(f.clause);
         const std::string_view source = f.inInput ? input : rawText(propertyInfo(*clause));
         std::size_t offset = 0;
         if (f.inInput) {
