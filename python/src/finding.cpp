@@ -26,7 +26,7 @@ void bindFinding(py::module_& m) {
     };
     py::class_<PyFinding>(m, "Finding",
                           "What a split lost or cut, or a clause text that does not balance.")
-        .def(py::init(make), py::kw_only(), py::arg("kind"), py::arg("clause"),
+        .def(py::init(make), py::arg("kind"), py::arg("clause"),
              py::arg("offset"), py::arg("length"), py::arg("text"), py::arg("in_input"))
         .def_readonly("kind", &PyFinding::kind)
         .def_readonly("clause", &PyFinding::clause)
@@ -36,15 +36,12 @@ void bindFinding(py::module_& m) {
         .def_readonly("in_input", &PyFinding::inInput)
         .def("__repr__", &PyFinding::repr)
         .def(py::self == py::self)
-        .def(py::pickle(
-            [](const PyFinding& f) {
-                return py::make_tuple(f.kind, f.clause, f.offset, f.length, f.text, f.inInput);
-            },
-            [make](const py::tuple& t) {
-                if (t.size() != 6) throw std::invalid_argument("not a pickled tessary.Finding");
-                return make(t[0].cast<py::str>(), t[1], t[2].cast<std::size_t>(),
-                            t[3].cast<std::size_t>(), t[4].cast<py::str>(), t[5].cast<bool>());
-            }));
+        .def("__reduce__", [](py::handle self) {
+            const auto& f = self.cast<const PyFinding&>();
+            return py::make_tuple(
+                py::type::handle_of(self),
+                py::make_tuple(f.kind, f.clause, f.offset, f.length, f.text, f.inInput));
+        });
 }
 
 }  // namespace tessary::python

@@ -48,8 +48,16 @@ PYBIND11_MODULE(_tessary, m) {
         .def("__copy__", &Statement::copy)
         .def("__deepcopy__", [](const Statement& s, py::handle) { return s.copy(); },
              py::arg("memo"))
-        .def(py::pickle([](const Statement& s) { return s.state(); },
-                        [](const py::tuple& state) { return Statement::fromState(state); }));
+        // A fresh object given the state, rather than pybind11's pickling, which builds the
+        // object in a way that pickle protocols 0 and 1 cannot. pybind11 would take a function
+        // named __setstate__ for a constructor, so it is defined under another name.
+        .def("__reduce__",
+             [](py::handle self) {
+                 return py::make_tuple(py::type::handle_of(self), py::tuple(),
+                                       self.cast<const Statement&>().state());
+             })
+        .def("_restore", &Statement::restore, py::arg("state"));
+    statement.attr("__setstate__") = statement.attr("_restore");
 
     m.def(
         "split",

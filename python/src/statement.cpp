@@ -217,7 +217,8 @@ py::tuple Statement::state() const {
     return py::make_tuple(input, values, output);
 }
 
-Statement Statement::fromState(const py::tuple& state) {
+void Statement::restore(const py::tuple& state) {
+    refuseWhileBusy();
     if (state.size() != 3 || !py::isinstance<py::dict>(state[1])) {
         throw std::invalid_argument("not a pickled tessary.Statement");
     }
@@ -230,6 +231,7 @@ Statement Statement::fromState(const py::tuple& state) {
         }
         return values[name];
     };
+    // Built aside, so that a state refused half-way leaves this object as it was.
     Statement s(false);
     for (const PropertyInfo& info : kProperties) {
         if (isSetting(info)) s.set(info.property, value(info));
@@ -245,7 +247,7 @@ Statement Statement::fromState(const py::tuple& state) {
         }
     }
     if (!state[2].is_none()) s.set(Property::SQLOutputString, state[2]);
-    return s;
+    *this = std::move(s);
 }
 
 }  // namespace tessary::python

@@ -48,7 +48,7 @@ class Statement {
 
     // Everything that makes the object what it is, for pickle, and the object made from it.
     py::tuple state() const;
-    static Statement fromState(const py::tuple& state);
+    void restore(const py::tuple& state);
     // An independent copy: copy.copy and copy.deepcopy.
     Statement copy() const;
 

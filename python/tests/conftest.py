@@ -16,7 +16,7 @@ FLAGS = {name for _, name, kind in tessary.PROPERTIES if kind == "flag"}
 def snapshot(q):
     """Every property by its interface name, the findings and the pickled state: two objects
     with equal snapshots are the same composer."""
-    return ({name: q[name] for name in NAMES}, q.findings, q.__getstate__())
+    return ({name: q[name] for name in NAMES}, q.findings, q.__reduce__())
 
 
 def code_points(text, byte_offset):
