@@ -1,47 +1,16 @@
-"""What the tests share: the C++ composer's answers, by way of tessary-compose, and a full reading
-of a Statement to compare objects with."""
+"""The fixtures of the tests; test_wheel runs without the package in reach, so nothing here
+imports it."""
 
-import json
 import os
-import subprocess
 
 import pytest
-
-import tessary
-
-NAMES = [name for _, name, _ in tessary.PROPERTIES]
-FLAGS = {name for _, name, kind in tessary.PROPERTIES if kind == "flag"}
-
-
-def snapshot(q):
-    """Every property by its interface name, the findings and the pickled state: two objects
-    with equal snapshots are the same composer."""
-    return ({name: q[name] for name in NAMES}, q.findings, q.__reduce__())
-
-
-def code_points(text, byte_offset):
-    return len(text.encode("utf-8", "surrogatepass")[:byte_offset].decode("utf-8", "surrogatepass"))
-
-
-class Composer:
-    """The C++ composer, as tessary-compose --jsonl --check answers for a list of operations."""
-
-    def __init__(self, program):
-        self.program = program
-
-    def answers(self, requests):
-        """`requests`: lists of (PropertyName, value) pairs, each applied to a fresh composer."""
-        lines = "".join(json.dumps(list(map(list, ops))) + "\n" for ops in requests)
-        result = subprocess.run([self.program, "--jsonl", "--check"], input=lines.encode(),
-                                capture_output=True, timeout=120, check=False)
-        assert result.returncode in (0, 1, 3), result.stderr.decode()
-        answers = [json.loads(line) for line in result.stdout.decode().splitlines()]
-        assert len(answers) == len(requests)
-        return answers
 
 
 @pytest.fixture(scope="session")
 def composer():
+    """The C++ composer's answers, from the tessary-compose that the build made."""
+    from support import Composer  # pylint: disable=import-outside-toplevel
+
     program = os.environ.get("TESSARY_COMPOSE")
     if not program:
         pytest.fail("TESSARY_COMPOSE names no tessary-compose program")

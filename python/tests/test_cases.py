@@ -5,7 +5,7 @@ import pytest
 
 import tessary
 from cases import EDITS, STATEMENTS
-from conftest import NAMES, code_points
+from support import NAMES, code_points
 
 ATTRIBUTE = {name: attribute for attribute, name, _ in tessary.PROPERTIES}
 STATEMENT_PROPERTIES = {"SQLInputString", "SQLOutputString"}

@@ -5,7 +5,7 @@ import threading
 import pytest
 
 import tessary
-from conftest import snapshot
+from support import snapshot
 
 BAD_SHAPES = ["SHAPE x", "shape SELECT a FROM t", "SHAPE {SELECT a FROM t",
               "SHAPE {SELECT '}' FROM t", "SHAPE {{SELECT a} FROM t"]

@@ -8,7 +8,7 @@ import pytest
 
 import tessary
 from cases import EDITS, STATEMENTS
-from conftest import snapshot
+from support import snapshot
 
 
 def edited(structured, statement, edits):
