@@ -1,7 +1,9 @@
 #include <pybind11/pybind11.h>
 
+#include <memory>
 #include <string>
 
+#include "attributes.hpp"
 #include "finding.hpp"
 #include "python_names.hpp"
 #include "statement.hpp"
@@ -16,25 +18,22 @@ PYBIND11_MODULE(_tessary, m) {
     py::register_exception<tessary::python::StatementError>(m, "Error", PyExc_ValueError);
     tessary::python::bindFinding(m);
 
-    py::class_<Statement> statement(m, "Statement", "A SQL statement split into its clauses.");
+    py::class_<Statement> statement(m, "Statement", py::is_final(),
+                                    "A SQL statement split into its clauses.");
     statement.def(py::init([](py::handle text, bool structured) {
-                      Statement s(structured);
-                      if (!text.is_none()) s.set(Property::SQLInputString, text);
+                      auto s = std::make_unique<Statement>(structured);
+                      if (!text.is_none()) s->set(Property::SQLInputString, text);
                       return s;
                   }),
                   py::arg("text") = py::none(), py::kw_only(), py::arg("structured") = true);
 
+    tessary::python::addPropertyAttributes(statement);
     py::tuple properties(tessary::kProperties.size());
     std::size_t i = 0;
     for (const tessary::PropertyInfo& info : tessary::kProperties) {
-        const Property p = info.property;
-        const std::string_view attribute = tessary::python::pythonName(p);
         const bool flag = info.kind == tessary::PropertyKind::Flag;
-        const std::string doc = "The " + std::string(info.name) + (flag ? " flag." : " text.");
-        statement.def_property(
-            attribute.data(), [p](const Statement& s) { return s.get(p); },
-            [p](Statement& s, py::handle value) { s.set(p, value); }, doc.c_str());
-        properties[i++] = py::make_tuple(attribute, info.name, flag ? "flag" : "text");
+        properties[i++] = py::make_tuple(tessary::python::pythonName(info.property), info.name,
+                                         flag ? "flag" : "text");
     }
     m.attr("PROPERTIES") = properties;
 

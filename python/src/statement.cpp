@@ -51,6 +51,12 @@ Statement::Statement(bool structured) {
     composer_.SQLStructured(structured ? kTrue : kFalse);
 }
 
+Statement::~Statement() {
+    if (composer_.SQLInputString().size() < kLongText) return;
+    const py::gil_scoped_release release;
+    const clsTessary released = std::move(composer_);
+}
+
 void Statement::refuseWhileBusy() const {
     if (busy_) {
         throw std::runtime_error("this tessary.Statement is in use by another thread");
@@ -78,7 +84,18 @@ void Statement::withComposer(std::size_t size, Work&& work) const {
 py::object Statement::get(Property p) const {
     refuseWhileBusy();
     if (isFlagProperty(p)) return py::bool_(getFlag(composer_, p) != kFalse);
-    return toStr(getText(composer_, p));
+    const std::string& text = getText(composer_, p);
+    if (text.size() < kLongText) return toStr(text);
+    // A long text is copied into a str of one byte per character with the GIL released, which
+    // is what it is when it is ASCII; otherwise it is decoded as any other.
+    auto ascii = py::reinterpret_steal<py::str>(
+        PyUnicode_New(static_cast<Py_ssize_t>(text.size()), 127));
+    if (!ascii) throw py::error_already_set();
+    bool isAscii = false;
+    withComposer(text.size(), [&] {
+        isAscii = copyAscii(text, PyUnicode_1BYTE_DATA(ascii.ptr()));
+    });
+    return isAscii ? ascii : toStr(text);
 }
 
 void Statement::assignInput(std::string_view statement) {

@@ -35,6 +35,13 @@ constexpr bool isSetting(const PropertyInfo& info) {
 class Statement {
   public:
     explicit Statement(bool structured);
+    Statement(const Statement&) = default;
+    Statement(Statement&&) = default;
+    Statement& operator=(const Statement&) = default;
+    Statement& operator=(Statement&&) = default;
+    // Runs with the GIL held, as the interpreter frees the object; a long statement's buffers
+    // are given back with it released, since returning memory to the system takes a while.
+    ~Statement();
 
     py::object get(Property p) const;
     void set(Property p, py::handle value);

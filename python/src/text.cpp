@@ -29,6 +29,16 @@ py::str toStr(std::string_view utf8) {
     return py::reinterpret_steal<py::str>(s);
 }
 
+bool copyAscii(std::string_view utf8, unsigned char* out) {
+    unsigned char seen = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        seen |= byte;
+        *out++ = byte;
+    }
+    return seen < 0x80;
+}
+
 std::size_t codePoints(std::string_view utf8) {
     std::size_t count = 0;
     for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;

@@ -26,6 +26,9 @@ class Utf8Text {
 
 py::str toStr(std::string_view utf8);
 
+// Copies `utf8` to `out` and says whether it is all ASCII; `out` holds utf8.size() bytes.
+bool copyAscii(std::string_view utf8, unsigned char* out);
+
 // How many code points the UTF-8 bytes hold: every byte but a continuation byte starts one.
 std::size_t codePoints(std::string_view utf8);
 

@@ -58,7 +58,9 @@ def test_the_source_tree_installs_offline_without_build_isolation(tmp_path):
     run([str(python), "-m", "pip", "install", "--no-index", "--no-build-isolation", source],
         env=environment)
     assert run([str(python), "-c", CHECK], env=environment, cwd=tmp_path).strip()
-    assert not list(pathlib.Path(source).glob("**/*.egg-info"))
+    # Where setuptools would leave its metadata in the source tree by default.
+    assert not list(pathlib.Path(source).glob("*.egg-info"))
+    assert not list(pathlib.Path(source, "python").glob("*.egg-info"))
 
 
 @pytest.fixture(autouse=True)
