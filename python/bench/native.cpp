@@ -52,14 +52,15 @@ double nanosecondsPerOp(const std::vector<std::string>& texts, bool structured, 
 }  // namespace
 
 PYBIND11_MODULE(tessary_bench_native, m) {
-    m.def("everyday_corpus", [](unsigned seed) { return tessary::bench::everydayCorpus(seed).texts; },
-          py::arg("seed") = 5);
+    m.def(
+        "everyday_corpus", [](unsigned seed) { return tessary::bench::everydayCorpus(seed).texts; },
+        py::arg("seed") = 5);
     m.def(
         "realistic_statement",
         [](std::size_t size, unsigned seed) {
             return tessary::bench::realisticStatement(size, seed).texts.front();
         },
         py::arg("size"), py::arg("seed"));
-    m.def("cpp_fresh_all_properties_ns", &nanosecondsPerOp, py::arg("texts"),
-          py::arg("structured"), py::arg("samples"), py::call_guard<py::gil_scoped_release>());
+    m.def("cpp_fresh_all_properties_ns", &nanosecondsPerOp, py::arg("texts"), py::arg("structured"),
+          py::arg("samples"), py::call_guard<py::gil_scoped_release>());
 }

@@ -21,13 +21,13 @@ bool PyFinding::operator==(const PyFinding& other) const {
 void bindFinding(py::module_& m) {
     const auto make = [](py::str kind, py::object clause, std::size_t offset, std::size_t length,
                          py::str text, bool inInput) {
-        return PyFinding{std::move(kind), std::move(clause), offset, length, std::move(text),
-                         inInput};
+        return PyFinding{std::move(kind), std::move(clause), offset,
+                         length,          std::move(text),   inInput};
     };
     py::class_<PyFinding>(m, "Finding",
                           "What a split lost or cut, or a clause text that does not balance.")
-        .def(py::init(make), py::arg("kind"), py::arg("clause"),
-             py::arg("offset"), py::arg("length"), py::arg("text"), py::arg("in_input"))
+        .def(py::init(make), py::arg("kind"), py::arg("clause"), py::arg("offset"),
+             py::arg("length"), py::arg("text"), py::arg("in_input"))
         .def_readonly("kind", &PyFinding::kind)
         .def_readonly("clause", &PyFinding::clause)
         .def_readonly("offset", &PyFinding::offset)

@@ -45,8 +45,9 @@ PYBIND11_MODULE(_tessary, m) {
              "The non-empty clauses by interface name, in interface order.")
         .def_property_readonly("findings", &Statement::findings)
         .def("__copy__", &Statement::copy)
-        .def("__deepcopy__", [](const Statement& s, py::handle) { return s.copy(); },
-             py::arg("memo"))
+        .def(
+            "__deepcopy__", [](const Statement& s, py::handle) { return s.copy(); },
+            py::arg("memo"))
         // A fresh object given the state, rather than pybind11's pickling, which builds the
         // object in a way that pickle protocols 0 and 1 cannot. pybind11 would take a function
         // named __setstate__ for a constructor, so it is defined under another name.

@@ -88,13 +88,12 @@ py::object Statement::get(Property p) const {
     if (text.size() < kLongText) return toStr(text);
     // A long text is copied into a str of one byte per character with the GIL released, which
     // is what it is when it is ASCII; otherwise it is decoded as any other.
-    auto ascii = py::reinterpret_steal<py::str>(
-        PyUnicode_New(static_cast<Py_ssize_t>(text.size()), 127));
+    auto ascii =
+        py::reinterpret_steal<py::str>(PyUnicode_New(static_cast<Py_ssize_t>(text.size()), 127));
     if (!ascii) throw py::error_already_set();
     bool isAscii = false;
-    withComposer(text.size(), [&] {
-        isAscii = copyAscii(text, PyUnicode_1BYTE_DATA(ascii.ptr()));
-    });
+    withComposer(text.size(),
+                 [&] { isAscii = copyAscii(text, PyUnicode_1BYTE_DATA(ascii.ptr())); });
     return isAscii ? ascii : toStr(text);
 }
 
@@ -194,7 +193,8 @@ py::list Statement::findings() const {
         }
         const std::string_view covered = source.substr(f.offset, f.length);
         py::object clauseName = py::none();
-        if (clause) clauseName = py::str(propertyName(*clause).data(), propertyName(*clause).size());
+        if (clause)
+            clauseName = py::str(propertyName(*clause).data(), propertyName(*clause).size());
         const std::string_view kind = findingKindName(f.kind);
         out.append(PyFinding{py::str(kind.data(), kind.size()), std::move(clauseName), offset,
                              codePoints(covered), toStr(covered), f.inInput});
