@@ -58,14 +58,4 @@ PYBIND11_MODULE(_tessary, m) {
              })
         .def("_restore", &Statement::restore, py::arg("state"));
     statement.attr("__setstate__") = statement.attr("_restore");
-
-    m.def(
-        "split",
-        [](py::handle text, bool structured) {
-            Statement s(structured);
-            s.set(Property::SQLInputString, text);
-            return s.clauses();
-        },
-        py::arg("text"), py::kw_only(), py::arg("structured") = true,
-        "The non-empty clauses of one statement, as Statement(text).clauses() gives them.");
 }

@@ -7,6 +7,13 @@
     'SELECT a, b FROM t WHERE x = 2;'
 """
 
-from ._tessary import PROPERTIES, Error, Finding, Statement, __version__, split
+from ._tessary import PROPERTIES, Error, Finding, Statement, __version__
 
 __all__ = ["Error", "Finding", "PROPERTIES", "Statement", "__version__", "split"]
+
+
+# Written in Python so that it pickles by name: engines that ship functions to other processes
+# (dask, multiprocessing) can send tessary.split itself.
+def split(text, *, structured=True):
+    """The non-empty clauses of one statement, as Statement(text).clauses() gives them."""
+    return Statement(text, structured=structured).clauses()
