@@ -26,6 +26,7 @@ void printFindingsCost(const std::vector<Workload>& workloads, std::string_view 
         }
         const double count = static_cast<double>(w.texts.size());
         clsTessary c;
+        c.SQLStructured(w.structured ? kTrue : kFalse);
         std::size_t found = 0;
         auto off = [&] {
             for (const std::string& t : w.texts) {

@@ -24,10 +24,16 @@ constexpr Property property(int number) {
     return static_cast<Property>(number);
 }
 
+// The properties an op that reads them all reads: those of the first interface, so that the
+// flat rows measure the same work as they always have, and in a structured split all of them.
+int propertiesRead(bool structured) {
+    return structured ? kPropertyCount : static_cast<int>(kInterface10PropertyCount);
+}
+
 template <typename Composer>
-std::size_t readAll(const Composer& c) {
+std::size_t readAll(const Composer& c, int count) {
     std::size_t seen = 0;
-    for (int number = 1; number <= kPropertyCount; ++number) {
+    for (int number = 1; number <= count; ++number) {
         const Property p = property(number);
         if (isFlagProperty(p)) {
             seen += static_cast<std::size_t>(getFlag(c, p) & 1);
@@ -40,13 +46,13 @@ std::size_t readAll(const Composer& c) {
 
 // The C++ side of an op: a statement in, then the reads the op names.
 template <typename Composer>
-std::size_t assignAndRead(Composer& c, const std::string& text, Op op) {
+std::size_t assignAndRead(Composer& c, const std::string& text, Op op, int count) {
     c.SQLInputString(text);
     if (op == Op::Output) return c.SQLOutputString().size();
     if (op == Op::SomeClauses) {
         return c.SQLOutputString().size() + c.SQLSelect().size() + c.SQLWhere().size();
     }
-    return readAll(c);
+    return readAll(c, count);
 }
 
 std::size_t readAllThroughC(tessary_composer* c, const std::string& text, bool byName) {
@@ -57,7 +63,7 @@ std::size_t readAllThroughC(tessary_composer* c, const std::string& text, bool b
     if (byName) {
         tessary_set_text(c, "SQLInputString", text.data(), text.size());
         // The names are string literals, so each is NUL-terminated as the C interface needs.
-        for (int number = 1; number <= kPropertyCount; ++number) {
+        for (int number = 1; number <= propertiesRead(false); ++number) {
             const char* name = kProperties[static_cast<std::size_t>(number - 1)].name.data();
             if (isFlagProperty(property(number))) {
                 tessary_get_flag(c, name, &flag);
@@ -69,7 +75,7 @@ std::size_t readAllThroughC(tessary_composer* c, const std::string& text, bool b
         }
     } else {
         tessary_set_text_by_number(c, 1, text.data(), text.size());
-        for (int number = 1; number <= kPropertyCount; ++number) {
+        for (int number = 1; number <= propertiesRead(false); ++number) {
             if (isFlagProperty(property(number))) {
                 tessary_get_flag_by_number(c, number, &flag);
                 seen += static_cast<std::size_t>(flag & 1);
@@ -82,9 +88,11 @@ std::size_t readAllThroughC(tessary_composer* c, const std::string& text, bool b
     return seen;
 }
 
-bool sameReading(const std::string& text) {
+bool sameReading(const std::string& text, Flag structured) {
     clsTessary ours;
     reference::PlainTessary plain;
+    ours.SQLStructured(structured);
+    plain.SQLStructured(structured);
     ours.SQLInputString(text);
     plain.SQLInputString(text);
     for (int number = 1; number <= kPropertyCount; ++number) {
@@ -104,34 +112,44 @@ Row measure(const Workload& workload, const Timing& timing) {
     const bool throughC = op == Op::CByName || op == Op::CByNumber;
     const bool freshOnly = op == Op::FreshAllProperties;
     const Op cxxOp = throughC || freshOnly ? Op::AllProperties : op;
-    const double count = static_cast<double>(texts.size());
+    const double ops = static_cast<double>(texts.size());
     Row row{workload.name, workload.kind, op, workload.bytesPerText()};
+    row.structured = workload.structured;
+    const Flag structured = workload.structured ? kTrue : kFalse;
+    const int count = propertiesRead(workload.structured);
 
     for (const std::string& t : texts) {
-        row.agree = row.agree && sameReading(t);
+        row.agree = row.agree && sameReading(t, structured);
     }
 
     clsTessary reused;
+    clsTessary flat;
     reference::PlainTessary plain;
+    reused.SQLStructured(structured);
+    plain.SQLStructured(structured);
     tessary_composer* handle = tessary_create();
     std::size_t longest = 0;
     for (const std::string& t : texts) longest = std::max(longest, t.size());
     std::vector<char> copy(longest), copy2(longest), copy3(longest);
 
     auto reusedPass = [&] {
-        for (const std::string& t : texts) keep(assignAndRead(reused, t, cxxOp));
+        for (const std::string& t : texts) keep(assignAndRead(reused, t, cxxOp, count));
+    };
+    auto flatPass = [&] {
+        for (const std::string& t : texts) keep(assignAndRead(flat, t, cxxOp, count));
     };
     auto freshPass = [&] {
         for (const std::string& t : texts) {
             clsTessary fresh;
-            keep(assignAndRead(fresh, t, cxxOp));
+            fresh.SQLStructured(structured);
+            keep(assignAndRead(fresh, t, cxxOp, count));
         }
     };
     auto cPass = [&] {
         for (const std::string& t : texts) keep(readAllThroughC(handle, t, op == Op::CByName));
     };
     auto referencePass = [&] {
-        for (const std::string& t : texts) keep(assignAndRead(plain, t, cxxOp));
+        for (const std::string& t : texts) keep(assignAndRead(plain, t, cxxOp, count));
     };
     auto memcpyPass = [&] {
         for (const std::string& t : texts) {
@@ -151,8 +169,9 @@ Row measure(const Workload& workload, const Timing& timing) {
         for (const std::string& t : texts) keep(sqlite3_complete(t.c_str()));
     };
 
-    Contender ours, fresh, cxx, reference, copying, copying3, sqlite;
+    Contender ours, fresh, cxx, flatSplit, reference, copying, copying3, sqlite;
     for (int s = 0; s < timing.samples; ++s) {
+        if (workload.structured) flatSplit.sample(timing, flatPass);
         copying.sample(timing, memcpyPass);
         copying3.sample(timing, memcpy3Pass);
         if (throughC) {
@@ -170,13 +189,14 @@ Row measure(const Workload& workload, const Timing& timing) {
         reference.sample(timing, referencePass);
         sqlite.sample(timing, sqlitePass);
     }
-    row.ours = ours.seconds() / count;
-    row.oursFresh = (freshOnly ? ours : fresh).seconds() / count;
-    row.cxxReused = cxx.seconds() / count;
-    row.reference = reference.seconds() / count;
-    row.memcpy = copying.seconds() / count;
-    row.memcpy3 = copying3.seconds() / count;
-    row.sqlite = sqlite.seconds() / count;
+    row.ours = ours.seconds() / ops;
+    row.oursFresh = (freshOnly ? ours : fresh).seconds() / ops;
+    row.cxxReused = cxx.seconds() / ops;
+    if (workload.structured) row.flat = flatSplit.seconds() / ops;
+    row.reference = reference.seconds() / ops;
+    row.memcpy = copying.seconds() / ops;
+    row.memcpy3 = copying3.seconds() / ops;
+    row.sqlite = sqlite.seconds() / ops;
 
     // The reused composer and handle have seen every text many times by now: they are warm.
     const auto beforeReused = heapCounters().allocations;
@@ -185,20 +205,21 @@ Row measure(const Workload& workload, const Timing& timing) {
     } else {
         reusedPass();
     }
-    row.allocationsReused = static_cast<double>(heapCounters().allocations - beforeReused) / count;
+    row.allocationsReused = static_cast<double>(heapCounters().allocations - beforeReused) / ops;
     tessary_destroy(handle);
 
     const auto beforeFresh = heapCounters().allocations;
     freshPass();
-    row.allocationsFresh = static_cast<double>(heapCounters().allocations - beforeFresh) / count;
+    row.allocationsFresh = static_cast<double>(heapCounters().allocations - beforeFresh) / ops;
 
     for (const std::string& t : texts) {
         // The composer's own fixed storage is not the statement's: it is counted from after
         // the construction, which the allocation columns measure.
         clsTessary c;
+        c.SQLStructured(structured);
         resetHeapPeak();
         const HeapCounters base = heapCounters();
-        keep(assignAndRead(c, t, cxxOp));
+        keep(assignAndRead(c, t, cxxOp, count));
         const double grown = static_cast<double>(heapCounters().peakBytes - base.liveBytes);
         row.peakPerByte = std::max(row.peakPerByte, grown / static_cast<double>(t.size()));
     }

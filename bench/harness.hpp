@@ -26,6 +26,9 @@ struct Row {
     double sqlite = 0;
     // For ops other than the C++ API's on a reused composer: that op (all 19 read), side by side.
     double cxxReused = 0;
+    // For a structured workload: the same op on a reused composer that splits flat.
+    double flat = 0;
+    bool structured = false;
     double allocationsFresh = 0;
     double allocationsReused = 0;
     // Peak heap growth during one op on a new composer, from after its construction, as a

@@ -16,8 +16,8 @@
 
 #include "findings_cost.hpp"
 #include "harness.hpp"
+#include "isa/scan_path.hpp"
 #include "report.hpp"
-#include "scan/scan_path.hpp"
 #include "workloads.hpp"
 
 int main(int argc, char** argv) {
@@ -61,6 +61,15 @@ int main(int argc, char** argv) {
     }
     if (!quick) workloads.push_back(realisticStatement(100 * kMiB, 13));
     for (Workload& w : adversarialTexts(kMiB)) workloads.push_back(std::move(w));
+
+    // The structured split beside the flat one on the same texts, then its own hard cases.
+    Workload everydayStructured = structuredVersion(everyday);
+    everydayStructured.name = "everyday, all 21 read, structured";
+    workloads.push_back(std::move(everydayStructured));
+    workloads.push_back(structuredVersion(typicalCorpus(7)));
+    workloads.push_back(structuredVersion(longStatement(kMiB, 11)));
+    workloads.push_back(structuredVersion(realisticStatement(kMiB, 13)));
+    for (Workload& w : structuredAdversarialTexts(kMiB)) workloads.push_back(std::move(w));
 
     const std::string_view path = tessary::scanPathName(tessary::scanPath());
     std::printf(

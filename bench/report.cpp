@@ -85,7 +85,8 @@ void printRealisticGoals(const std::vector<Row>& rows) {
 
     const Row* hardest = nullptr;
     for (const Row& r : rows) {
-        if (r.kind == WorkloadKind::Adversarial && (!hardest || perByte(r) > perByte(*hardest))) {
+        if (r.kind == WorkloadKind::Adversarial && !r.structured &&
+            (!hardest || perByte(r) > perByte(*hardest))) {
             hardest = &r;
         }
     }
@@ -125,13 +126,71 @@ void printRealisticGoals(const std::vector<Row>& rows) {
     }
 }
 
+// The structured split against the flat one, and its hard texts against the realistic one.
+void printStructuredGoals(const std::vector<Row>& rows) {
+    const auto versusFlat = [&](const char* name, const char* text) {
+        const Row* r = find(rows, name);
+        if (!r) return goal(text, std::nullopt, "");
+        const double ratio = r->ours / r->flat;
+        goal(text, ratio <= 1.25, format("%.2fx", ratio));
+    };
+    versusFlat("everyday, all 21 read, structured",
+               "structured split <= 1.25x the flat one: everyday corpus");
+    versusFlat("realistic 1 MiB, structured",
+               "structured split <= 1.25x the flat one: realistic 1 MiB");
+
+    const Row* r1 = find(rows, "realistic 1 MiB");
+    const Row* hardest = nullptr;
+    for (const Row& r : rows) {
+        if (r.kind == WorkloadKind::Adversarial && r.structured &&
+            (!hardest || perByte(r) > perByte(*hardest))) {
+            hardest = &r;
+        }
+    }
+    const char* text = "no adversarial structured text > 2x the realistic 1 MiB time (per byte)";
+    if (hardest && r1) {
+        const double ratio = perByte(*hardest) / perByte(*r1);
+        goal(text, ratio <= 2, format("worst %.2fx", ratio) + " (" + hardest->name + ")");
+    } else {
+        goal(text, std::nullopt, "");
+    }
+}
+
 }  // namespace
 
+void printStructuredTable(const std::vector<Row>& rows) {
+    const Row* r1 = find(rows, "realistic 1 MiB");
+    std::printf("\nStructured split (SQLStructured set), the flat split of the same texts timed "
+                "beside it\n");
+    std::printf("%-34s %10s %12s %12s %8s %11s %9s %7s %7s %5s\n", "workload", "bytes/op",
+                "ours ns/op", "flat ns/op", "/flat", "/real. 1M", "ref/ours", "alloc-r",
+                "peak/N", "same");
+    for (const Row& r : rows) {
+        if (!r.structured) continue;
+        char realistic[16] = "-";
+        if (r1) std::snprintf(realistic, sizeof realistic, "%.2f", perByte(r) / perByte(*r1));
+        std::printf("%-34s %10.0f %12.0f %12.0f %8.2f %11s %9.1f %7.1f %7.2f %5s\n",
+                    r.name.c_str(), r.bytesPerOp, r.ours * 1e9, r.flat * 1e9, r.ours / r.flat,
+                    realistic, r.reference / r.ours, r.allocationsReused, r.peakPerByte,
+                    r.agree ? "yes" : "NO");
+    }
+    std::printf(
+        "/flat: ours / the flat split of the same texts on a reused composer, sampled in turn "
+        "with it;\n  /real. 1M: time per byte / that of the flat split of the realistic 1 MiB "
+        "statement. The everyday op reads all 21 properties in both modes.\n");
+}
+
 void printTable(const std::vector<Row>& rows) {
+    printFlatTable(rows);
+    printStructuredTable(rows);
+}
+
+void printFlatTable(const std::vector<Row>& rows) {
     std::printf("%-26s %10s %12s %9s %12s %8s %8s %9s %8s %6s %7s %7s %7s %5s\n", "workload",
                 "bytes/op", "ours ns/op", "MB/s", "fresh ns/op", "/memcpy", "/cpy*3", "ref/ours",
                 "/sqlite", "/c++", "alloc-f", "alloc-r", "peak/N", "same");
     for (const Row& r : rows) {
+        if (r.structured) continue;
         char versus[16] = "-";
         if (r.cxxReused > 0) std::snprintf(versus, sizeof versus, "%.2f", r.ours / r.cxxReused);
         std::printf(
@@ -187,8 +246,9 @@ void printGoals(const std::vector<Row>& rows) {
 
     const Row* slowest = nullptr;
     for (const Row& r : rows) {
-        // The C interface and fresh composer rows have goals of their own, against the C++ op.
-        if (r.cxxReused > 0) continue;
+        // The C interface and fresh composer rows have goals of their own, against the C++ op;
+        // the structured rows against the flat split.
+        if (r.cxxReused > 0 || r.structured) continue;
         if (!slowest || r.ours / r.sqlite > slowest->ours / slowest->sqlite) slowest = &r;
     }
     if (slowest) {
@@ -214,7 +274,8 @@ void printGoals(const std::vector<Row>& rows) {
 
     const Row* hardest = nullptr;
     for (const Row& r : rows) {
-        if (r.kind == WorkloadKind::Adversarial && (!hardest || perByte(r) > perByte(*hardest))) {
+        if (r.kind == WorkloadKind::Adversarial && !r.structured &&
+            (!hardest || perByte(r) > perByte(*hardest))) {
             hardest = &r;
         }
     }
@@ -259,6 +320,7 @@ void printGoals(const std::vector<Row>& rows) {
              format("worst %.2f N", hungriest->peakPerByte) + " (" + hungriest->name + ")");
     }
     printRealisticGoals(rows);
+    printStructuredGoals(rows);
 }
 
 }  // namespace tessary::bench

@@ -349,4 +349,34 @@ std::vector<Workload> adversarialTexts(std::size_t size) {
     };
 }
 
+Workload structuredVersion(Workload flat) {
+    flat.name += ", structured";
+    flat.structured = true;
+    return flat;
+}
+
+std::vector<Workload> structuredAdversarialTexts(std::size_t size) {
+    const std::size_t half = size / 2;
+    auto text = [](std::string name, std::string t) {
+        Workload w{std::move(name), WorkloadKind::Adversarial, {std::move(t)}};
+        w.structured = true;
+        return w;
+    };
+    return {
+        text("many short comments",
+             "SELECT " + repeated("a /* x */ -- y\n, b /**/ /* FROM */ c --\n, ", size) +
+                 "d FROM t WHERE e = 1;"),
+        text("deep nesting", "SELECT " + std::string(half, '(') + "a FROM t WHERE b" +
+                                 std::string(half, ')') + " FROM u WHERE c = 1;"),
+        text("unclosed comment at start",
+             "/* SELECT " + repeated("a FROM t WHERE b = 1 /* c */ ORDER BY d; ", size)),
+        text("many dollar quotes",
+             "SELECT " + repeated("$$ FROM $$, $q$ WHERE ; $q$, x$y$, $1, ", size) +
+                 "d FROM t WHERE e = 1;"),
+        text("parentheses everywhere",
+             "SELECT " + repeated("f(a, (b + c) * (d - e)), g((h)), ", size) +
+                 "x FROM t WHERE (a = 1);"),
+    };
+}
+
 }  // namespace tessary::bench

@@ -14,7 +14,8 @@ enum class Op {
     Output,
     // Reads SQLOutputString, SQLSelect and SQLWhere.
     SomeClauses,
-    // Reads all 19 properties, as hosts that show every clause do.
+    // Reads all 19 properties of the first interface (all 21 in a structured split), as hosts
+    // that show every clause do.
     AllProperties,
     // The same through the C interface, each property by its name or by its number.
     CByName,
@@ -29,6 +30,8 @@ struct Workload {
     WorkloadKind kind;
     std::vector<std::string> texts;
     Op op = Op::Output;
+    // Split with SQLStructured set; the flat split of the same texts is timed beside it.
+    bool structured = false;
 
     std::size_t bytes() const;
     double bytesPerText() const { return static_cast<double>(bytes()) / texts.size(); }
@@ -56,5 +59,12 @@ Workload realisticStatement(std::size_t size, unsigned seed);
 
 // Texts of about `size` bytes that are cheap to read but hard to scan.
 std::vector<Workload> adversarialTexts(std::size_t size);
+
+// The same texts split by structure, named with ", structured".
+Workload structuredVersion(Workload flat);
+
+// Texts of about `size` bytes that are hard for a structured split: many short comments, deep
+// nesting, a comment left open at the start, many dollar quotes.
+std::vector<Workload> structuredAdversarialTexts(std::size_t size);
 
 }  // namespace tessary::bench

@@ -22,7 +22,7 @@ std::optional<std::size_t> shapeCommand(std::string_view s) {
     return at + kShape.size() + 1;
 }
 
-// The "}" that closes the "{" at `open`: braces nest, and quoted braces do not count.
+// The "}" that closes the "{" at `open`: braces nest, and braces in opaque text do not count.
 std::optional<std::size_t> matchingBrace(const PlainText& text, std::size_t open) {
     const std::string_view s = text.text();
     std::size_t depth = 0;
@@ -52,7 +52,7 @@ void PlainTessary::SQLInputString(std::string_view statement) {
         return;
     }
 
-    const PlainText text(s);
+    const PlainText text(s, structured_ != 0);
     const auto open = text.findUnquoted('{', *command);
     if (!open) throw std::invalid_argument("SHAPE command without its \"{\"");
     const auto close = matchingBrace(text, *open);

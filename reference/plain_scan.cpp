@@ -14,15 +14,28 @@ std::string clauseText(std::string_view raw) {
     return std::string(text);
 }
 
+// The prefix of a structured split: the text before `end` (the first clause keyword, or the
+// first ";" that counts, or the end) after the last ";" that counts in it.
+std::string prefixText(const PlainText& text, std::size_t end) {
+    std::size_t begin = 0;
+    for (auto semicolon = text.find(";", 0); semicolon && semicolon->start < end;
+         semicolon = text.find(";", semicolon->end)) {
+        begin = semicolon->end;
+    }
+    return clauseText(text.text().substr(begin, end - begin));
+}
+
 }  // namespace
 
 // The walk of the keyword table: each clause is looked for from where the previous one left
 // off, and is closed by the first later keyword, in table order, found after it.
 void PlainTessary::SplitStatement() {
-    const PlainText text(input_);
+    const bool structured = structured_ != 0;
+    const PlainText text(input_, structured);
     for (std::string& v : values_) v.clear();
     prefix_.clear();
 
+    std::optional<std::size_t> firstKeyword;
     std::size_t from = 0;
     std::optional<KeywordMatch> found;
     for (std::int32_t entry = 1; entry < kTerminatorIndex;) {
@@ -31,6 +44,7 @@ void PlainTessary::SplitStatement() {
             ++entry;
             continue;
         }
+        if (!firstKeyword) firstKeyword = found->start;
         const std::size_t start = found->end;
         found.reset();
 
@@ -61,6 +75,18 @@ void PlainTessary::SplitStatement() {
         if (closer == kTerminatorIndex) break;
         // The closing keyword is the next clause found; the walk goes on from it.
         entry = closer;
+    }
+
+    // Structured, the text before the first keyword is kept; with no keyword, the text before
+    // the first ";" that counts.
+    if (structured) {
+        std::size_t end = input_.size();
+        if (firstKeyword) {
+            end = *firstKeyword;
+        } else if (const auto semicolon = text.find(";", 0)) {
+            end = semicolon->start;
+        }
+        prefix_ = prefixText(text, end);
     }
     ReadBackClauses();
 }

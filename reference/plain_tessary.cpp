@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "reference/plain_chars.hpp"
+#include "reference/plain_text.hpp"
 
 namespace tessary::reference {
 
@@ -55,13 +56,22 @@ void PlainTessary::ComposeStatement() {
     // The declarations end with their own terminator when a statement follows them.
     const bool statementFollows = std::any_of(values_.begin() + 1, values_.end(),
                                               [](const std::string& v) { return !v.empty(); });
+    // Structured, a text that ends inside a "--" comment gets a line feed, so that what follows
+    // it is code again.
+    const auto writeText = [this](const std::string& text) {
+        composed_ += text;
+        if (structured_ != 0 && PlainText(text, true).endsInLineComment()) composed_ += '\n';
+    };
     composed_.clear();
-    if (!prefix_.empty()) composed_ += prefix_ + " ";
+    if (!prefix_.empty()) {
+        writeText(prefix_);
+        composed_ += ' ';
+    }
     for (std::int32_t entry = 1; entry < kTerminatorIndex; ++entry) {
         if (value(entry).empty()) continue;
         const KeywordRow& row = keywordRow(entry);
         composed_ += row.key;
-        if (row.kind == ClauseKind::Text) composed_ += value(entry);
+        if (row.kind == ClauseKind::Text) writeText(value(entry));
         composed_ += entry == rowIndex(ClauseRow::Parameters) && statementFollows ? "; " : " ";
     }
     if (!composed_.empty() && composed_.back() != ';') composed_.back() = ';';

@@ -88,10 +88,16 @@ class BasicTessary {
     TESSARY_API std::vector<Finding> Findings() const;
 
   private:
+    // Bit 0 stands for the prefix, bit n for the clause of keyword row n.
+    static constexpr std::uint32_t kPrefixBit = 1;
+
     void InitClauseTable();
     void SplitStatement();
     void ReadBackClauses();
     void ComposeStatement();
+    // The texts that end inside a "--" comment, worked out for those not known since they were
+    // last assigned.
+    std::uint32_t lineCommentEnds();
 
     const String& readText(ClauseRow row) const;
     void setText(ClauseRow row, View text);
@@ -111,6 +117,12 @@ class BasicTessary {
     String input_;
     String prefix_;
     Flag structured_ = kFalse;
+    // Whether the last split was structured: the findings describe it.
+    bool splitStructured_ = false;
+    // Which texts are known to end, or not to end, inside a "--" comment (bits as kPrefixBit),
+    // and which of those do.
+    std::uint32_t lineCommentsKnown_ = 0;
+    std::uint32_t lineComments_ = 0;
     std::array<Flag, kFlagCount> flags_{};
     String composed_;
     Flag shapeWrapped_ = kFalse;

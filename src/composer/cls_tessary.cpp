@@ -1,10 +1,11 @@
 #include <tessary/cls_tessary.hpp>
 
-#include "composer/code_units.hpp"
 #include "composer/compose.hpp"
-#include "composer/text.hpp"
 #include "scan/scan.hpp"
 #include "shape/shape.hpp"
+#include "text/chars.hpp"
+#include "text/code_units.hpp"
+#include "text/opaque.hpp"
 
 namespace tessary {
 
@@ -21,10 +22,18 @@ void BasicTessary<CodeUnit>::InitClauseTable() {
     }
 }
 
+namespace {
+
+text::SplitMode modeOf(Flag structured) {
+    return structured != kFalse ? text::SplitMode::Structured : text::SplitMode::Flat;
+}
+
+}  // namespace
+
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::SQLInputString(View statement) {
     // Everything that can fail is decided before the object changes.
-    const ShapeForm shape = findShapeForm(statement);
+    const ShapeForm shape = findShapeForm(statement, modeOf(structured_));
     if (shape.wrapped) {
         input_.assign(statement.substr(shape.innerBegin, shape.innerEnd - shape.innerBegin));
         shapeTail_.assign(statement.substr(shape.tailBegin));
@@ -42,8 +51,17 @@ void BasicTessary<CodeUnit>::SQLInputString(View statement) {
 
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::SplitStatement() {
-    const ClauseSplit<CodeUnit> split = splitClauses(View(input_));
-    prefix_.clear();
+    const text::SplitMode mode = modeOf(structured_);
+    const ClauseSplit<CodeUnit> split = splitClauses(View(input_), mode);
+    prefix_.assign(split.prefix);
+    splitStructured_ = mode == text::SplitMode::Structured;
+    // Only a text that runs to the end of a structured split can end inside a comment.
+    lineComments_ = 0;
+    lineCommentsKnown_ = 0;
+    if (splitStructured_) {
+        lineCommentsKnown_ = ~std::uint32_t{0};
+        if (split.toEnd >= 0) lineCommentsKnown_ &= ~(kPrefixBit << split.toEnd);
+    }
     for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
         auto& entry = clauseList_.at(row);
         const KeywordRow& keyword = keywordRow(row);
@@ -69,12 +87,31 @@ void BasicTessary<CodeUnit>::ReadBackClauses() {
 }
 
 template <typename CodeUnit>
+std::uint32_t BasicTessary<CodeUnit>::lineCommentEnds() {
+    const auto learn = [this](std::uint32_t bit, View text) {
+        if ((lineCommentsKnown_ & bit) != 0 || text.empty()) return;
+        lineCommentsKnown_ |= bit;
+        lineComments_ = text::endsInLineComment(text) ? lineComments_ | bit : lineComments_ & ~bit;
+    };
+    learn(kPrefixBit, View(prefix_));
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind == ClauseKind::Text)
+            learn(kPrefixBit << row.index, View(clauseText(ClauseRow{row.index})));
+    }
+    return lineComments_;
+}
+
+// With SQLStructured set, a text that ends inside a "--" comment gets a line feed, so that what
+// is written after it stays code.
+template <typename CodeUnit>
 void BasicTessary<CodeUnit>::ComposeStatement() {
+    const ComposedText<CodeUnit> text{clauseList_, View(prefix_),
+                                      structured_ != kFalse ? lineCommentEnds() : 0};
     outputComposed_ = shapeWrapped_ != kFalse;
     if (outputComposed_) {
-        composeShaped(clauseList_, View(prefix_), View(shapeTail_), output_);
+        composeShaped(text, View(shapeTail_), output_);
     } else {
-        composeStatement(clauseList_, View(prefix_), composed_);
+        composeStatement(text, composed_);
     }
 }
 
@@ -110,12 +147,14 @@ const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLOutput
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::SQLPrefix(View text) {
     prefix_.assign(text);
+    lineCommentsKnown_ &= ~kPrefixBit;
     ComposeStatement();
 }
 
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::setText(ClauseRow row, View text) {
     clauseList_.at(rowIndex(row)).assignValue(text);
+    lineCommentsKnown_ &= ~(kPrefixBit << rowIndex(row));
     ComposeStatement();
 }
 

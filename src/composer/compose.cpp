@@ -4,8 +4,8 @@
 #include <span>
 #include <tessary/keyword_table.hpp>
 
-#include "composer/code_units.hpp"
-#include "composer/text.hpp"
+#include "text/chars.hpp"
+#include "text/code_units.hpp"
 
 namespace tessary {
 namespace {
@@ -17,26 +17,28 @@ void appendAscii(std::basic_string<CodeUnit>& out, std::string_view ascii) {
 
 // The size of the composed statement and how to write it: a non-empty prefix and one space,
 // then each clause written is its keyword, its text for a text clause, and one space; the
-// declarations of a PARAMETERS clause end with ";" when a clause follows them.
+// declarations of a PARAMETERS clause end with ";" when a clause follows them. A text marked in
+// `lineFeeds` is followed by a line feed.
 template <typename CodeUnit>
 struct Composition {
     static constexpr std::int32_t kParameters = rowIndex(ClauseRow::Parameters);
 
     std::span<const BasicSQLParam<CodeUnit>> entries;
     std::basic_string_view<CodeUnit> prefix;
+    std::uint32_t lineFeeds;
     std::size_t size = 0;
     std::int32_t lastWritten = 0;
     bool separated = false;
 
-    Composition(const BasicSQLParams<CodeUnit>& clauses, std::basic_string_view<CodeUnit> prefix)
-        : entries(clauses.NewEnum()), prefix(prefix) {
-        if (!prefix.empty()) size += prefix.size() + 1;
+    explicit Composition(const ComposedText<CodeUnit>& text)
+        : entries(text.clauses.NewEnum()), prefix(text.prefix), lineFeeds(text.lineFeeds) {
+        if (!prefix.empty()) size += prefix.size() + 1 + feedAfter(0);
         for (std::int32_t p = 1; p < kTerminatorIndex; ++p) {
             const auto& entry = entryAt(p);
             if (entry.Value().empty()) continue;
             lastWritten = p;
             size += entry.Key().size() + 1;
-            if (keywordRow(p).kind == ClauseKind::Text) size += entry.Value().size();
+            if (keywordRow(p).kind == ClauseKind::Text) size += entry.Value().size() + feedAfter(p);
         }
         separated = lastWritten > kParameters && !entryAt(kParameters).Value().empty();
         if (separated) ++size;
@@ -45,21 +47,29 @@ struct Composition {
     const BasicSQLParam<CodeUnit>& entryAt(std::int32_t position) const {
         return entries[static_cast<std::size_t>(position - 1)];
     }
+    std::size_t feedAfter(std::int32_t text) const { return lineFeeds >> text & 1u; }
 
     // Writes the `size` units at `at`, the final space included; returns the end.
     CodeUnit* write(CodeUnit* at) const {
         const auto put = [&at](std::basic_string_view<CodeUnit> text) {
             at = std::copy(text.begin(), text.end(), at);
         };
+        const auto feed = [&at, this](std::int32_t text) {
+            if (feedAfter(text) != 0) *at++ = CodeUnit('\n');
+        };
         if (!prefix.empty()) {
             put(prefix);
+            feed(0);
             *at++ = CodeUnit(' ');
         }
         for (std::int32_t p = 1; p <= lastWritten; ++p) {
             const auto& entry = entryAt(p);
             if (entry.Value().empty()) continue;
             put(entry.Key());
-            if (keywordRow(p).kind == ClauseKind::Text) put(entry.Value());
+            if (keywordRow(p).kind == ClauseKind::Text) {
+                put(entry.Value());
+                feed(p);
+            }
             if (p == kParameters && separated) *at++ = CodeUnit(';');
             *at++ = CodeUnit(' ');
         }
@@ -70,23 +80,22 @@ struct Composition {
 }  // namespace
 
 template <typename CodeUnit>
-void composeStatement(const BasicSQLParams<CodeUnit>& clauses,
-                      std::basic_string_view<CodeUnit> prefix, std::basic_string<CodeUnit>& out) {
+void composeStatement(const ComposedText<CodeUnit>& text, std::basic_string<CodeUnit>& out) {
     // Sized once and filled in place: this runs after every assignment. The final space becomes
     // the terminator.
-    const Composition<CodeUnit> composition(clauses, prefix);
+    const Composition<CodeUnit> composition(text);
     out.resize(composition.size);
     composition.write(out.data());
     if (!out.empty()) out.back() = CodeUnit(';');
 }
 
 template <typename CodeUnit>
-void composeShaped(const BasicSQLParams<CodeUnit>& clauses, std::basic_string_view<CodeUnit> prefix,
-                   std::basic_string_view<CodeUnit> shapeTail, std::basic_string<CodeUnit>& out) {
+void composeShaped(const ComposedText<CodeUnit>& text, std::basic_string_view<CodeUnit> shapeTail,
+                   std::basic_string<CodeUnit>& out) {
     // outputForm of the wrapped composed text, written in one go: the composed text's final
     // space, which would become its terminator, becomes the closing brace instead.
     constexpr std::string_view kOpen = "SHAPE {";
-    const Composition<CodeUnit> composition(clauses, prefix);
+    const Composition<CodeUnit> composition(text);
     const std::size_t inner = composition.size == 0 ? 0 : composition.size - 1;
     out.resize(kOpen.size() + inner + 1 + shapeTail.size() + 1);
     CodeUnit* at = std::copy(kOpen.begin(), kOpen.end(), out.data());
@@ -120,12 +129,11 @@ void outputForm(std::basic_string_view<CodeUnit> composed, bool wrapped,
         out.push_back(CodeUnit(';'));
 }
 
-#define TESSARY_INSTANTIATE(Unit)                                                                 \
-    template void composeStatement<Unit>(const BasicSQLParams<Unit>&,                             \
-                                         std::basic_string_view<Unit>, std::basic_string<Unit>&); \
-    template void composeShaped<Unit>(const BasicSQLParams<Unit>&, std::basic_string_view<Unit>,  \
-                                      std::basic_string_view<Unit>, std::basic_string<Unit>&);    \
-    template void outputForm<Unit>(std::basic_string_view<Unit>, bool,                            \
+#define TESSARY_INSTANTIATE(Unit)                                                              \
+    template void composeStatement<Unit>(const ComposedText<Unit>&, std::basic_string<Unit>&); \
+    template void composeShaped<Unit>(const ComposedText<Unit>&, std::basic_string_view<Unit>, \
+                                      std::basic_string<Unit>&);                               \
+    template void outputForm<Unit>(std::basic_string_view<Unit>, bool,                         \
                                    std::basic_string_view<Unit>, std::basic_string<Unit>&);
 TESSARY_FOR_EACH_CODE_UNIT(TESSARY_INSTANTIATE)
 #undef TESSARY_INSTANTIATE

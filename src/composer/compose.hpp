@@ -1,22 +1,31 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <tessary/sql_params.hpp>
 
 namespace tessary {
 
-// Rebuilds the statement from `prefix`, when it is not empty, and the clause entries in
-// keyword-table order into `out`.
+// What a statement is composed of: the prefix, written first when it is not empty, the clause
+// entries in keyword-table order, and which texts get a line feed after them (bit 0 the prefix,
+// bit n the clause of keyword row n).
 template <typename CodeUnit>
-void composeStatement(const BasicSQLParams<CodeUnit>& clauses,
-                      std::basic_string_view<CodeUnit> prefix, std::basic_string<CodeUnit>& out);
+struct ComposedText {
+    const BasicSQLParams<CodeUnit>& clauses;
+    std::basic_string_view<CodeUnit> prefix;
+    std::uint32_t lineFeeds = 0;
+};
+
+// Rebuilds the statement into `out`.
+template <typename CodeUnit>
+void composeStatement(const ComposedText<CodeUnit>& text, std::basic_string<CodeUnit>& out);
 
 // The output form of the composed text wrapped in the data-shaping form with `shapeTail`, as
 // outputForm gives it, written into `out` at once without composing elsewhere first.
 template <typename CodeUnit>
-void composeShaped(const BasicSQLParams<CodeUnit>& clauses, std::basic_string_view<CodeUnit> prefix,
-                   std::basic_string_view<CodeUnit> shapeTail, std::basic_string<CodeUnit>& out);
+void composeShaped(const ComposedText<CodeUnit>& text, std::basic_string_view<CodeUnit> shapeTail,
+                   std::basic_string<CodeUnit>& out);
 
 // The composed text as the caller reads it: its final terminator taken off, wrapped in the
 // data-shaping form when `wrapped`, then ending in ";".

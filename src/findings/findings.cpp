@@ -2,9 +2,10 @@
 #include <tessary/cls_tessary.hpp>
 #include <vector>
 
-#include "composer/code_units.hpp"
-#include "composer/text.hpp"
 #include "findings/split_map.hpp"
+#include "text/chars.hpp"
+#include "text/code_units.hpp"
+#include "text/opaque.hpp"
 
 namespace tessary {
 namespace {
@@ -25,24 +26,22 @@ void addDropped(std::basic_string_view<CodeUnit> s, std::size_t begin, std::size
         found.push_back({FindingKind::DroppedText, ClauseRow::None, begin, end - begin});
 }
 
-// Whether every ")" closes a "(" and every "(" is closed; quoted text does not count.
+// Whether every ")" closes a "(" and every "(" is closed; opaque text does not count.
 template <typename CodeUnit>
 bool balanced(std::basic_string_view<CodeUnit> t) {
-    CodeUnit closer = 0;
     std::size_t depth = 0;
-    for (const CodeUnit c : t) {
-        if (closer != 0) {
-            if (c == closer) closer = 0;
-        } else if (c == CodeUnit('\'') || c == CodeUnit('"')) {
-            closer = c;
-        } else if (c == CodeUnit('[')) {
-            closer = CodeUnit(']');
-        } else if (c == CodeUnit('(')) {
+    for (std::size_t i = 0; i < t.size();) {
+        if (const std::size_t end = text::opaqueEnd(t, i); end != i) {
+            i = end;
+            continue;
+        }
+        if (t[i] == CodeUnit('(')) {
             ++depth;
-        } else if (c == CodeUnit(')')) {
+        } else if (t[i] == CodeUnit(')')) {
             if (depth == 0) return false;
             --depth;
         }
+        ++i;
     }
     return depth == 0;
 }

@@ -4,9 +4,10 @@
 #include <optional>
 #include <tessary/keyword_table.hpp>
 
-#include "composer/code_units.hpp"
-#include "composer/text.hpp"
 #include "scan/keyword_match.hpp"
+#include "text/chars.hpp"
+#include "text/code_units.hpp"
+#include "text/opaque.hpp"
 
 namespace tessary {
 namespace {
@@ -18,14 +19,15 @@ struct Occurrence {
     std::size_t depth;
 };
 
-// What an ASCII character can be to the cursor: nothing (most characters), the start of quoted
+// What an ASCII character can be to the cursor: nothing (most characters), the start of opaque
 // text, a parenthesis, the terminator, or a letter some keyword starts with.
-enum class Role : std::uint8_t { None, Quote, Bracket, Open, Close, Terminator, Initial };
+enum class Role : std::uint8_t { None, Opaque, Open, Close, Terminator, Initial };
 
 constexpr std::array<Role, 128> makeRoles() {
     std::array<Role, 128> roles{};
-    roles['\''] = roles['"'] = Role::Quote;
-    roles['['] = Role::Bracket;
+    for (unsigned u = 0; u < roles.size(); ++u) {
+        if (text::closerOf(static_cast<char>(u)) != 0) roles[u] = Role::Opaque;
+    }
     roles['('] = Role::Open;
     roles[')'] = Role::Close;
     roles[';'] = Role::Terminator;
@@ -55,14 +57,9 @@ class KeywordCursor {
             switch (kRoles[u]) {
                 case Role::None:
                     break;
-                case Role::Quote:
-                case Role::Bracket: {
-                    // Quotes do not nest; an unclosed one runs to the end of the text.
-                    const CodeUnit closer = kRoles[u] == Role::Bracket ? CodeUnit(']') : s_[p];
-                    const std::size_t end = s_.find(closer, at_);
-                    at_ = end == View::npos ? s_.size() : end + 1;
+                case Role::Opaque:
+                    at_ = text::opaqueEnd(s_, p);
                     break;
-                }
                 case Role::Open:
                     ++depth_;
                     break;

@@ -9,8 +9,8 @@
 #include <tessary/keyword_table.hpp>
 #include <type_traits>
 
-#include "composer/text.hpp"
-#include "scan/letters.hpp"
+#include "isa/letters.hpp"
+#include "text/chars.hpp"
 
 namespace tessary {
 

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "composer/code_units.hpp"
-#include "composer/text.hpp"
 #include "scan/candidates.hpp"
 #include "scan/keyword_match.hpp"
+#include "text/chars.hpp"
+#include "text/code_units.hpp"
 
 namespace tessary {
 namespace {
@@ -37,9 +37,10 @@ struct Occurrences {
     }
 };
 
-// The keyword search over one statement. Quote state is tracked from the start of the text:
-// every search starts at the beginning or right after a keyword, where no quote can be open.
-template <typename CodeUnit>
+// The keyword search over one statement. Opaque text (and, structured, the depth of the
+// parentheses) is tracked from the start of the text: every search starts at the beginning or
+// right after a keyword, where nothing can be open.
+template <typename CodeUnit, text::SplitMode mode>
 class Scanner {
   public:
     using View = std::basic_string_view<CodeUnit>;
@@ -60,7 +61,7 @@ class Scanner {
                 return kContinue;
             }
         } record{*this};
-        forEachCandidate(s_, 0, KeywordLetters{}, true, record);
+        forEachCandidate<mode>(s_, 0, KeywordLetters{}, true, record);
         for (std::int32_t row = 1; row <= kTerminatorIndex; ++row) {
             present_ |= static_cast<std::uint32_t>(at(row).kept != 0) << row;
         }
@@ -103,11 +104,35 @@ class Scanner {
             }
         } search{s_, from, row};
         const bool terminator = row == kTerminatorIndex;
-        return forEachCandidate(s_, start, lettersOf(row), terminator, search);
+        return forEachCandidate<mode>(s_, start, lettersOf(row), terminator, search);
     }
 
     std::size_t matchLength(std::size_t p, std::int32_t row) const {
         return matchKeyword(s_, p, row);
+    }
+
+    // Where the text after the last terminator before `end` starts, or 0 when none stands before
+    // it: from the kept starts, or by a walk past them when more stood before `end`.
+    std::size_t afterLastTerminator(std::size_t end) const {
+        const Occurrences& o = at(kTerminatorIndex);
+        if (o.kept == 0 || o.first[0] >= end) return 0;
+        if (o.last < end) return o.last + 1;
+        std::size_t last = 0;
+        for (std::size_t j = 0; j < o.kept && o.first[j] < end; ++j) last = o.first[j];
+        if (o.kept < Occurrences::kKept || last != o.first[o.kept - 1]) return last + 1;
+        struct Last {
+            std::size_t end;
+            std::size_t last;
+            std::size_t word(std::size_t) const { return kContinue; }
+            std::size_t terminators(std::size_t base, std::uint64_t bits) {
+                if (base >= end) return base;
+                if (end - base < 64) bits &= ~(~std::uint64_t{0} << (end - base));
+                if (bits != 0) last = base + static_cast<std::size_t>(63 - std::countl_zero(bits));
+                return kContinue;
+            }
+        } walk{end, last};
+        forEachCandidate<mode>(s_, last + 1, OneKeyword{}, true, walk);
+        return walk.last + 1;
     }
 
   private:
@@ -131,16 +156,31 @@ std::basic_string_view<CodeUnit> clauseText(std::basic_string_view<CodeUnit> raw
     return raw;
 }
 
-}  // namespace
+// The prefix of a structured split that ends at `end`.
+template <typename CodeUnit, text::SplitMode mode>
+std::basic_string_view<CodeUnit> prefixOf(std::basic_string_view<CodeUnit> s,
+                                          const Scanner<CodeUnit, mode>& scanner, std::size_t end) {
+    const std::size_t begin = scanner.afterLastTerminator(end);
+    return clauseText(s.substr(begin, end - begin));
+}
 
-template <typename CodeUnit>
-ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> s) {
+template <text::SplitMode mode, typename CodeUnit>
+ClauseSplit<CodeUnit> split(std::basic_string_view<CodeUnit> s) {
+    constexpr bool structured = mode == text::SplitMode::Structured;
     ClauseSplit<CodeUnit> split;
-    const Scanner<CodeUnit> scanner(s);
+    const Scanner<CodeUnit, mode> scanner(s);
 
     std::int32_t i = scanner.nextOccurring(0, 0);
-    if (i >= kTerminatorIndex) return split;
+    if (i >= kTerminatorIndex) {
+        if constexpr (structured) {
+            const std::size_t end = i == kTerminatorIndex ? scanner.find(0, 0, i) : s.size();
+            split.prefix = prefixOf(s, scanner, end);
+            if (i != kTerminatorIndex) split.toEnd = 0;
+        }
+        return split;
+    }
     std::size_t pos = scanner.find(0, 0, i);
+    if constexpr (structured) split.prefix = prefixOf(s, scanner, pos);
 
     for (;;) {
         const std::size_t a = pos + scanner.matchLength(pos, i);
@@ -151,7 +191,10 @@ ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> s) {
         const std::size_t from = flag ? a : a + 1;
         const std::int32_t k = scanner.nextOccurring(i, from);
         if (k > kTerminatorIndex) {
-            if (!flag) split.setText(i, clauseText(s.substr(a)));
+            if (!flag) {
+                split.setText(i, clauseText(s.substr(a)));
+                split.toEnd = i;
+            }
             return split;
         }
         const std::size_t pos2 = scanner.find(a, from, k);
@@ -162,8 +205,16 @@ ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> s) {
     }
 }
 
+}  // namespace
+
+template <typename CodeUnit>
+ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> s, text::SplitMode mode) {
+    return mode == text::SplitMode::Structured ? split<text::SplitMode::Structured>(s)
+                                               : split<text::SplitMode::Flat>(s);
+}
+
 #define TESSARY_INSTANTIATE(Unit) \
-    template ClauseSplit<Unit> splitClauses<Unit>(std::basic_string_view<Unit>);
+    template ClauseSplit<Unit> splitClauses<Unit>(std::basic_string_view<Unit>, text::SplitMode);
 TESSARY_FOR_EACH_CODE_UNIT(TESSARY_INSTANTIATE)
 #undef TESSARY_INSTANTIATE
 

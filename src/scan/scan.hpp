@@ -6,6 +6,8 @@
 #include <string_view>
 #include <tessary/keyword_table.hpp>
 
+#include "text/opaque.hpp"
+
 namespace tessary {
 
 // What one scan of a statement finds, by keyword row: whether each keyword was found at all,
@@ -17,6 +19,13 @@ struct ClauseSplit {
 
     // Rows found, as bits 1-17.
     std::uint32_t found = 0;
+    // A structured split's prefix: the text before the first clause keyword (with none, before
+    // the first ";" that counts, or the whole text) after the last ";" that counts in it,
+    // trimmed as a clause text is. Empty in a flat split.
+    View prefix;
+    // The row of the text that runs to the end of the scanned text, 0 for the prefix, or -1 when
+    // every text ends before a keyword or terminator.
+    std::int32_t toEnd = -1;
 
     View textOf(std::int32_t row) const {
         if (!foundOf(row)) return {};
@@ -38,8 +47,10 @@ struct ClauseSplit {
     std::array<Piece, kClauseCount> text;
 };
 
-// Splits `statement` into clauses by the keyword table, in table order. Allocates nothing.
+// Splits `statement` into clauses by the keyword table, in table order, flat or by structure.
+// Allocates nothing.
 template <typename CodeUnit>
-ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> statement);
+ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> statement,
+                                   text::SplitMode mode);
 
 }  // namespace tessary

@@ -5,13 +5,15 @@
 #include <optional>
 #include <string_view>
 
-#include "scan/bit_count.hpp"
-#include "scan/block_masks.hpp"
-#include "scan/candidates.hpp"
+#include "isa/bit_count.hpp"
+#include "isa/blocks.hpp"
+#include "isa/kernel.hpp"
+#include "isa/structured_blocks.hpp"
+#include "text/opaque.hpp"
 
 namespace tessary::blocks {
 
-// Where the first "{" outside quoted text stands and the "}" that matches it, or npos for each
+// Where the first "{" outside opaque text stands and the "}" that matches it, or npos for each
 // that is missing.
 struct BraceMatch {
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -20,18 +22,27 @@ struct BraceMatch {
 };
 
 // The brace matching of a data-shaping command sixty-four bytes at a time, from `p`, which lies
-// outside quoted text: quoted text is taken out of each block as the keyword scan does, then the
+// outside opaque text: opaque text is taken out of each block as the keyword scan does, then the
 // braces left are counted. While the depth is above 64 no block can bring it back to zero, so
 // the braces of a block are only counted; otherwise they are walked one by one.
-template <typename Isa>
+template <BlockKernel Kernel, text::SplitMode mode>
 BraceMatch matchBraces(std::string_view s, std::size_t p) {
     const std::size_t n = s.size();
     BraceMatch match;
     std::size_t depth = 0;
     char close = 0;
+    StructuredCursor cursor;
     while (p < n) {
-        const BlockMasks m = classifyAt<Isa>(s, p, BraceMarks{});
-        const std::optional<std::uint64_t> unquoted = outsideQuotes<Isa>(m, s, p, close);
+        const BlockMasks m = classifyAt<Kernel>(s, p, BraceMarks{});
+        std::optional<std::uint64_t> unquoted;
+        std::size_t next = p + kBlockSize;
+        if constexpr (mode == text::SplitMode::Structured) {
+            unquoted =
+                outsideStructured<Kernel>(m, classifyStructureAt<Kernel>(s, p), s, p, cursor);
+            next = cursor.next;
+        } else {
+            unquoted = outsideQuotes<Kernel>(m, s, p, close);
+        }
         if (!unquoted) continue;
         const std::uint64_t outside = *unquoted;
         const std::uint64_t opens = m.braceOpen & outside;
@@ -50,23 +61,10 @@ BraceMatch matchBraces(std::string_view s, std::size_t p) {
                 }
             }
         }
-        p += kBlockSize;
+        p = next;
     }
     if (depth == 0) match.open = BraceMatch::npos;
     return match;
 }
-
-#if defined(__SSE2__)
-inline BraceMatch matchBracesSse2(std::string_view s, std::size_t p) {
-    return matchBraces<Sse2>(s, p);
-}
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2,bmi,bmi2,popcnt,lzcnt,pclmul"), gnu::flatten]] inline BraceMatch
-matchBracesAvx2(std::string_view s, std::size_t p) {
-    return matchBraces<Avx2>(s, p);
-}
-#endif
 
 }  // namespace tessary::blocks

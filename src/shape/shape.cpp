@@ -3,65 +3,55 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "composer/code_units.hpp"
-#include "composer/text.hpp"
-#include "scan/scan_path.hpp"
+#include "isa/dispatch.hpp"
 #include "shape/brace_blocks.hpp"
+#include "text/chars.hpp"
+#include "text/code_units.hpp"
+#include "text/opaque.hpp"
 
 namespace tessary {
 namespace {
 
 using blocks::BraceMatch;
 
-// The plain matching, one code unit at a time. Braces inside quoted text do not count; quotes
-// do not nest.
-template <typename CodeUnit>
+// The plain matching, one code unit at a time. Braces inside opaque text do not count.
+template <text::SplitMode mode, typename CodeUnit>
 BraceMatch matchBracesPlain(std::basic_string_view<CodeUnit> s, std::size_t from) {
     BraceMatch match;
-    CodeUnit closeQuote = 0;
     std::size_t depth = 0;
-    for (std::size_t i = from; i < s.size(); ++i) {
+    for (std::size_t i = from; i < s.size();) {
+        if (const std::size_t end = text::opaqueEnd<mode>(s, i); end != i) {
+            i = end;
+            continue;
+        }
         const CodeUnit c = s[i];
-        if (closeQuote != 0) {
-            if (c == closeQuote) closeQuote = 0;
-        } else if (c == CodeUnit('\'') || c == CodeUnit('"')) {
-            closeQuote = c;
-        } else if (c == CodeUnit('[')) {
-            closeQuote = CodeUnit(']');
-        } else if (c == CodeUnit('{')) {
+        if (c == CodeUnit('{')) {
             if (depth++ == 0) match.open = i;
         } else if (c == CodeUnit('}') && depth > 0 && --depth == 0) {
             match.close = i;
             return match;
         }
+        ++i;
     }
     if (depth == 0) match.open = BraceMatch::npos;
     return match;
 }
 
-template <typename CodeUnit>
+template <text::SplitMode mode, typename CodeUnit>
 BraceMatch matchBraces(std::basic_string_view<CodeUnit> s, std::size_t from) {
-    if constexpr (std::is_same_v<CodeUnit, char>) {
-        switch (scanPath()) {
-#if defined(__x86_64__) || defined(__i386__)
-            case ScanPath::Avx2:
-                return blocks::matchBracesAvx2(s, from);
-#endif
-#if defined(__SSE2__)
-            case ScanPath::Sse2:
-                return blocks::matchBracesSse2(s, from);
-#endif
-            default:
-                break;
+    return dispatch<CodeUnit>([&]<typename Kernel>() {
+        if constexpr (Kernel::kBlocks) {
+            return blocks::matchBraces<Kernel, mode>(s, from);
+        } else {
+            return matchBracesPlain<mode>(s, from);
         }
-    }
-    return matchBracesPlain(s, from);
+    });
 }
 
 }  // namespace
 
 template <typename CodeUnit>
-ShapeForm findShapeForm(std::basic_string_view<CodeUnit> s) {
+ShapeForm findShapeForm(std::basic_string_view<CodeUnit> s, text::SplitMode mode) {
     constexpr std::string_view kShape = "SHAPE";
     std::size_t p = 0;
     while (p < s.size() && text::isWhitespace(s[p])) ++p;
@@ -71,7 +61,10 @@ ShapeForm findShapeForm(std::basic_string_view<CodeUnit> s) {
     }
     if (!text::isWhitespace(s[p + kShape.size()])) return {};
 
-    const BraceMatch match = matchBraces(s, p + kShape.size());
+    const std::size_t from = p + kShape.size();
+    const BraceMatch match = mode == text::SplitMode::Structured
+                                 ? matchBraces<text::SplitMode::Structured>(s, from)
+                                 : matchBraces<text::SplitMode::Flat>(s, from);
     if (match.open == BraceMatch::npos) {
         throw std::invalid_argument("the SHAPE command has no \"{\"");
     }
@@ -82,7 +75,7 @@ ShapeForm findShapeForm(std::basic_string_view<CodeUnit> s) {
 }
 
 #define TESSARY_INSTANTIATE(Unit) \
-    template ShapeForm findShapeForm<Unit>(std::basic_string_view<Unit>);
+    template ShapeForm findShapeForm<Unit>(std::basic_string_view<Unit>, text::SplitMode);
 TESSARY_FOR_EACH_CODE_UNIT(TESSARY_INSTANTIATE)
 #undef TESSARY_INSTANTIATE
 

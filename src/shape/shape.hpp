@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/opaque.hpp"
+
 namespace tessary {
 
 // Where the parts of a data-shaping command stand in the caller's text: the inner command
@@ -15,8 +17,9 @@ struct ShapeForm {
 };
 
 // Recognises "SHAPE" (any case, followed by whitespace) as the first word of `statement`.
-// Throws std::invalid_argument when the "{" or its matching "}" is missing.
+// Throws std::invalid_argument when the "{" or its matching "}" is missing. The braces are
+// looked for outside the opaque text of a split of `mode`; parentheses do not matter for them.
 template <typename CodeUnit>
-ShapeForm findShapeForm(std::basic_string_view<CodeUnit> statement);
+ShapeForm findShapeForm(std::basic_string_view<CodeUnit> statement, text::SplitMode mode);
 
 }  // namespace tessary

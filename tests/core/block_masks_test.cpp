@@ -1,13 +1,14 @@
-#include "scan/block_masks.hpp"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "composer/text.hpp"
+#include "isa/avx2/avx2.hpp"
+#include "isa/kernel.hpp"
+#include "isa/sse2/sse2.hpp"
 #include "scan/keyword_match.hpp"
+#include "text/chars.hpp"
 
 namespace tessary {
 namespace {
@@ -72,7 +73,7 @@ TEST(BlockMasks, Sse2ClassifiesEveryByte) {
 
 #if defined(__x86_64__) || defined(__i386__)
 TEST(BlockMasks, Avx2ClassifiesEveryByte) {
-    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "the CPU has no AVX2";
+    if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
     expectEveryByteAtEveryPlace([](const char* p) { return Avx2::classify(p, KeywordLetters{}); });
 }
 #endif

@@ -1,4 +1,4 @@
-#include "scan/scan_path.hpp"
+#include "isa/scan_path.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tessary/tessary.hpp>
@@ -52,6 +53,84 @@ TEST(BlockBoundaries, LongLiteralsAreSkippedWhole) {
                 plain.SQLInputString(text);
                 ASSERT_EQ(stateOf(ours), stateOf(plain)) << literal(text);
             }
+        }
+    }
+}
+
+// The structured split's runs on and across block boundaries: two-unit openers and closers
+// ("--", "/*", "*/") split between blocks, dollar-quote tags that straddle one, parentheses that
+// open in one block and close in another.
+constexpr std::string_view kStructuredPieces[] = {
+    "x FROM t -- WHERE a\nWHERE b /* ORDER BY */ ORDER BY c",
+    "x FROM t /* a /* WHERE */ b */ WHERE c = $tag$ FROM ; $tag$ GROUP BY d",
+    "x FROM t WHERE a IN (SELECT b FROM u WHERE (c)) ORDER BY $$ ) $$ e",
+    "x FROM t WHERE x$y$ = $1 AND z = $a$ WHERE $b$ ORDER BY $a$ HAVING h",
+    "x FROM t WHERE a = '/*' AND b = \"--\" AND c = [$$] ORDER BY d",
+    "x FROM t WHERE a) = 1 /*/ UNION */ UNION (SELECT 1; ORDER BY 2",
+    "x FROM t WHERE a -- unclosed comment to the end",
+    "x FROM t WHERE /* unclosed FROM u WHERE b",
+    "x FROM t WHERE $q$ unclosed ; ORDER BY",
+    "x FROM t WHERE a - -b / *c ORDER BY d",
+};
+
+template <typename Composer>
+void splitStructured(Composer& c, const std::string& text) {
+    c.SQLStructured(kTrue);
+    c.SQLInputString(text);
+}
+
+TEST(BlockBoundaries, StructuredEveryOffsetReadsAsTheReferenceDoes) {
+    for (const std::string_view piece : kStructuredPieces) {
+        for (std::size_t filler = 0; filler <= 130; ++filler) {
+            for (const char* head : {"SELECT ", "WITH q AS (", "/* c */ SELECT "}) {
+                const std::string text = head + std::string(filler, 'a') + " " + std::string(piece);
+                clsTessary ours;
+                reference::PlainTessary plain;
+                splitStructured(ours, text);
+                splitStructured(plain, text);
+                ASSERT_EQ(stateOf(ours), stateOf(plain)) << literal(text);
+            }
+        }
+    }
+}
+
+// Comments, dollar quotes and parentheses longer than a block, closed in a later block or never.
+TEST(BlockBoundaries, StructuredLongRunsAreSkippedWhole) {
+    for (const std::size_t length : {60u, 63u, 64u, 65u, 127u, 128u, 129u, 1000u}) {
+        const std::string body(length, 'x');
+        const std::string stars(length, '*');
+        for (const std::string& text : {
+                 "SELECT -- " + body + " FROM u\n FROM t",
+                 "SELECT /* " + body + " /* FROM */ u */ FROM t",
+                 "SELECT /*" + stars + "/ FROM t",
+                 "SELECT $t$" + body + "$t FROM u $t$ FROM t",
+                 "SELECT $$" + body + " FROM t",
+                 "SELECT (" + body + " FROM u) FROM t",
+                 "SELECT " + std::string(length, '(') + " FROM u" + std::string(length, ')') +
+                     " FROM t",
+                 "SELECT " + std::string(length, ')') + " FROM t",
+                 "SHAPE {SELECT a /* " + body + " } */ FROM t} APPEND x",
+             }) {
+            clsTessary ours;
+            reference::PlainTessary plain;
+            const auto oursThrows = [&] {
+                try {
+                    splitStructured(ours, text);
+                    return false;
+                } catch (const std::invalid_argument&) {
+                    return true;
+                }
+            }();
+            const auto plainThrows = [&] {
+                try {
+                    splitStructured(plain, text);
+                    return false;
+                } catch (const std::invalid_argument&) {
+                    return true;
+                }
+            }();
+            ASSERT_EQ(oursThrows, plainThrows) << literal(text);
+            ASSERT_EQ(stateOf(ours), stateOf(plain)) << literal(text);
         }
     }
 }

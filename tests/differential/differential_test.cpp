@@ -31,9 +31,17 @@ std::optional<std::string> assign(Composer& c, std::string_view text) {
     }
 }
 
-// One composer of each kind, driven by the same operations and compared after each one.
+// One composer of each kind, driven by the same operations and compared after each one; both
+// split by structure from the start when `structured`.
 class Pair {
   public:
+    explicit Pair(bool structured = false) {
+        if (structured) {
+            ours_.SQLStructured(kTrue);
+            plain_.SQLStructured(kTrue);
+        }
+    }
+
     void step(std::string_view what, std::string_view text) {
         log_ += std::string(what) + " " + literal(text) + "\n";
     }
@@ -95,13 +103,13 @@ constexpr auto kTextProperties = clauseProperties<PropertyKind::Text>();
 constexpr auto kFlagProperties = clauseProperties<PropertyKind::Flag>();
 constexpr std::array<Flag, 7> kFlagValues{0, -1, 1, 7, -32768, 32767, 0};
 
-TEST(Differential, FreshComposerAgreesOnGeneratedStatements) {
+void freshComposersAgree(bool structured) {
     const SeedRange range = seedRange(12000);
     int failures = 0;
     for (std::uint64_t n = 0; n < range.cases && failures < kReportedFailures; ++n) {
         const std::uint64_t seed = range.firstSeed + n;
-        StatementGenerator gen(seed);
-        Pair pair;
+        StatementGenerator gen(seed, structured);
+        Pair pair(structured);
         const std::string diff = pair.assignBoth(gen.statement());
         if (!diff.empty()) {
             ++failures;
@@ -110,18 +118,27 @@ TEST(Differential, FreshComposerAgreesOnGeneratedStatements) {
     }
 }
 
+TEST(Differential, FreshComposerAgreesOnGeneratedStatements) {
+    freshComposersAgree(false);
+}
+
+TEST(Differential, StructuredFreshComposerAgreesOnGeneratedStatements) {
+    freshComposersAgree(true);
+}
+
 // A reused composer must not differ from a fresh one: assignments, clause edits, flags and
-// output overwrites, in any order.
-TEST(Differential, ReusedComposerAgreesAfterEveryOperation) {
+// output overwrites, in any order; structured, also prefix edits and the mode switched back and
+// forth.
+void reusedComposersAgree(bool structured) {
     const SeedRange range = seedRange(2000);
     int failures = 0;
     for (std::uint64_t n = 0; n < range.cases && failures < kReportedFailures; ++n) {
         const std::uint64_t seed = range.firstSeed + n;
-        StatementGenerator gen(seed);
-        Pair pair;
+        StatementGenerator gen(seed, structured);
+        Pair pair(structured);
         std::string diff;
         for (int op = 0; op < 12 && diff.empty(); ++op) {
-            const auto kind = gen.below(20);
+            const auto kind = gen.below(structured ? 23 : 20);
             if (kind < 9) {
                 diff = pair.assignBoth(gen.statement());
             } else if (kind < 13) {
@@ -133,8 +150,13 @@ TEST(Differential, ReusedComposerAgreesAfterEveryOperation) {
             } else if (kind < 17) {
                 diff = pair.setTextBoth(Property::SQLOutputString,
                                         gen.chance(50) ? gen.clauseText() : gen.statement());
-            } else {
+            } else if (kind < 20) {
                 diff = pair.assignBoth(pair.output());
+            } else if (kind < 22) {
+                diff = pair.setTextBoth(Property::SQLPrefix, gen.clauseText());
+            } else {
+                diff = pair.setFlagBoth(Property::SQLStructured,
+                                        kFlagValues[gen.below(kFlagValues.size())]);
             }
         }
         if (!diff.empty()) {
@@ -142,6 +164,14 @@ TEST(Differential, ReusedComposerAgreesAfterEveryOperation) {
             ADD_FAILURE() << replayHint(seed) << "\n" << pair.log() << diff;
         }
     }
+}
+
+TEST(Differential, ReusedComposerAgreesAfterEveryOperation) {
+    reusedComposersAgree(false);
+}
+
+TEST(Differential, StructuredReusedComposerAgreesAfterEveryOperation) {
+    reusedComposersAgree(true);
 }
 
 // The 16-bit composer, given each byte as one code unit, must split exactly as the UTF-8 one:
@@ -158,15 +188,18 @@ std::string narrowed(std::u16string_view units) {
     return out;
 }
 
-TEST(Differential, Utf16ComposerAgreesOnWidenedStatements) {
+void utf16ComposerAgrees(bool structured) {
     const SeedRange range = seedRange(4000);
     int failures = 0;
     for (std::uint64_t n = 0; n < range.cases && failures < kReportedFailures; ++n) {
         const std::uint64_t seed = range.firstSeed + n;
-        StatementGenerator gen(seed);
+        StatementGenerator gen(seed, structured);
         const std::string text = gen.statement();
         PlainTessary plain;
         clsTessaryUtf16 ours;
+        const Flag mode = structured ? kTrue : kFalse;
+        plain.SQLStructured(mode);
+        ours.SQLStructured(mode);
         const bool plainFailed = assign(plain, text).has_value();
         bool oursFailed = false;
         try {
@@ -193,6 +226,14 @@ TEST(Differential, Utf16ComposerAgreesOnWidenedStatements) {
                           << diff;
         }
     }
+}
+
+TEST(Differential, Utf16ComposerAgreesOnWidenedStatements) {
+    utf16ComposerAgrees(false);
+}
+
+TEST(Differential, StructuredUtf16ComposerAgreesOnWidenedStatements) {
+    utf16ComposerAgrees(true);
 }
 
 }  // namespace

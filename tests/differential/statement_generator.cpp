@@ -1,5 +1,6 @@
 #include "statement_generator.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace tessary::testing {
@@ -56,7 +57,64 @@ constexpr std::array<std::string_view, 18> kQuotedBits{
     "SELECT ",    "from ",   "WHERE ", ";",        "{", "}", " ",      "x", "\n",
     "ORDER\tBY ", "NOWAIT ", "shape ", "\xC3\xA9", "[", "]", "UNION ", "'", "\""};
 
+// What may stand inside comments and dollar quotes: other openers and closers above all.
+constexpr std::array<std::string_view, 20> kOpaqueBits{
+    "SELECT ", "from ", "WHERE ", ";",   "{", "}",  "(", ")",   "\n", "--",
+    "/*",      "*/",    "$$",     "$a$", "'", "\"", "[", " x ", "*",  "/"};
+
+// Dollar-quote tags, and texts that look like dollar quotes without being one.
+constexpr std::array<std::string_view, 5> kTags{"", "a", "tag_1", "A", "_"};
+constexpr std::array<std::string_view, 8> kDollarLookalikes{"$1",  "x$y$", "$",     "a$$",
+                                                            "$1$", "$ $",  "t.$x$", "$-$"};
+
 }  // namespace
+
+std::string StatementGenerator::opaqueInside() {
+    std::string out;
+    for (auto n = below(5); n > 0; --n) out += pick(kOpaqueBits);
+    return out;
+}
+
+std::string StatementGenerator::structureFragment() {
+    switch (below(9)) {
+        case 0: {
+            std::string out = concat("--", opaqueInside());
+            // A line comment's own line break can be missing: it then runs to the end.
+            out.erase(std::remove(out.begin(), out.end(), '\n'), out.end());
+            return chance(85) ? out + "\n" : out;
+        }
+        case 1: {
+            std::string out = concat("/*", opaqueInside());
+            if (chance(30)) out += concat("/*", opaqueInside(), "*/");
+            return chance(92) ? out + "*/" : out;
+        }
+        case 2: {
+            const std::string tag = concat("$", pick(kTags), "$");
+            std::string out = tag + opaqueInside();
+            if (chance(10)) return out;
+            return out + (chance(90) ? tag : concat("$", pick(kTags), "$"));
+        }
+        case 3:
+            return std::string(pick(kDollarLookalikes));
+        case 4: {
+            // Nesting, keywords inside.
+            const auto depth = 1 + below(4);
+            std::string out;
+            for (auto d = depth; d > 0; --d) out += concat("(", keyword(), name(), " ");
+            out += body();
+            for (auto d = depth; d > 0; --d) out += ")";
+            return out;
+        }
+        case 5:
+            return chance(50) ? ")" : "(";
+        case 6:
+            return concat(name(), chance(50) ? "-" : "/", name());
+        case 7:
+            return concat("(", body(), chance(50) ? "" : ";", ")");
+        default:
+            return concat("-- ", keyword(), "\n");
+    }
+}
 
 std::string StatementGenerator::spelled(std::string_view word) {
     const auto casing = below(4);
@@ -111,6 +169,7 @@ std::string StatementGenerator::quotedText(bool closed) {
 }
 
 std::string StatementGenerator::fragment() {
+    if (structure_ && chance(35)) return structureFragment();
     switch (below(12)) {
         case 0:
         case 1:
@@ -163,6 +222,7 @@ std::string StatementGenerator::plainStatement() {
         }
     }
     if (chance(4)) out.insert(below(out.size() + 1), quotedText(false));
+    if (structure_ && chance(15)) out = structureFragment() + whitespace() + out;
     if (chance(50)) out += ";";
     if (chance(10)) out += body();
     if (chance(15)) out += "  ";
@@ -223,6 +283,29 @@ std::string StatementGenerator::safeClauseText() {
                 out += name();
         }
     }
+    return out;
+}
+
+std::string StatementGenerator::safeStructuredClauseText() {
+    static constexpr std::array<std::string_view, 10> kHidden{
+        "(SELECT a FROM t WHERE (b) ORDER BY c)",
+        "/* FROM ; ) */",
+        "/* a /* WHERE */ b */",
+        "$$ WHERE ; ( $$",
+        "$t$ ) FROM $$ $t$",
+        "-- UNION ;\n",
+        "x$y$",
+        "$1",
+        "LAG(x) OVER (ORDER BY y)",
+        "a - b / c",
+    };
+    std::string out = safeClauseText();
+    for (auto n = below(3); n > 0; --n) {
+        out += chance(50) ? " " : "\n";
+        out += pick(kHidden);
+        if (out.back() == '\n') out += name();
+    }
+    if (chance(25)) out += concat(" -- ", keyword(), name());
     return out;
 }
 

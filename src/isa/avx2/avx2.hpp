@@ -1,117 +1,45 @@
 #pragma once
 
+// The AVX2 kernel: thirty-two bytes per vector, two vectors per block. Compiled into every x86
+// build through target attributes, and run only where the CPU has its instruction sets.
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <immintrin.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "scan/letters.hpp"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
+#include "isa/kernel.hpp"
+#include "isa/letters.hpp"
 
 namespace tessary {
 
-// Sixty-four bytes of text as bit masks, bit k standing for byte k of the block.
-struct BlockMasks {
-    std::uint64_t single = 0;        // '
-    std::uint64_t dbl = 0;           // "
-    std::uint64_t bracket = 0;       // [
-    std::uint64_t bracketClose = 0;  // ]
-    std::uint64_t semicolon = 0;     // ;
-    std::uint64_t braceOpen = 0;     // {, for data-shaping commands only
-    std::uint64_t braceClose = 0;    // }
-    // Letters of the scan's set whose byte before is no name character, within this block: the
-    // byte before the block is the caller's to check.
-    std::uint64_t wordStarts = 0;
+// Every function of the kernel is compiled for this list, and a CPU must have all of it (and
+// what it implies) before the kernel runs. Bit manipulation instructions are left out: the
+// few bit scans they would shorten are not worth a CPU that has AVX2 without them.
+#define TESSARY_AVX2_TARGET "avx2,pclmul"
+#define TESSARY_AVX2 [[gnu::target(TESSARY_AVX2_TARGET)]]
 
-    std::uint64_t quotes() const { return single | dbl | bracket; }
-};
-
-inline constexpr std::size_t kBlockSize = 64;
-
-// Asks a classification for the quotes and braces of a block, instead of its terminators and
-// word starts.
-struct BraceMarks {};
-
-// The classifications below are the same tests in two vector widths. Vectors never cross a
-// function of the default target, so the AVX2 one can be inlined into a loop compiled for AVX2
-// while the same loop for SSE2 stays free of it. Each test yields one bit per byte.
-
-#if defined(__SSE2__)
-struct Sse2 {
-    using V = __m128i;
-    static constexpr int kLanes = 4;
-
-    static V splat(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
-    static V lower(V v) { return _mm_or_si128(v, splat(0x20)); }
-    static V equal(V v, int c) { return _mm_cmpeq_epi8(v, splat(c)); }
-    // Bytes from `first` to `first + length - 1`: moved to the bottom of the signed bytes, as
-    // SSE2 compares signed bytes only.
-    static V inRange(V v, int first, int length) {
-        return _mm_cmplt_epi8(_mm_add_epi8(v, splat(0x80 - first)), splat(-128 + length));
-    }
-    static V either(V a, V b) { return _mm_or_si128(a, b); }
-    static V negative(V v) { return _mm_cmplt_epi8(v, _mm_setzero_si128()); }
-    static std::uint64_t bits(V v) { return static_cast<std::uint16_t>(_mm_movemask_epi8(v)); }
-    static V load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-    // Letters, digits, "_", "$", ".", "!", and every byte of a non-ASCII character.
-    static V nameChars(V v) {
-        const V letters = inRange(lower(v), 'a', 26);
-        const V digits = inRange(v, '0', 10);
-        const V punctuation =
-            either(either(equal(v, '_'), equal(v, '$')), either(equal(v, '.'), equal(v, '!')));
-        return either(either(letters, digits), either(negative(v), punctuation));
-    }
-
-    // The bytes, folded to lower case, that hold a letter the scan tests at position `k` of a
-    // word: a range test for each run of consecutive letters.
-    template <typename Letters>
-    static V lettersIn(V lowered, const Letters& letters, int k) {
-        if constexpr (Letters::kFixed) {
-            const LetterRuns& r = Letters::kRuns[static_cast<std::size_t>(k)];
-            V m = equal(lowered, 0);
-#pragma GCC unroll 13
-            for (std::size_t i = 0; i < r.count; ++i) {
-                m = either(m, inRange(lowered, 'a' + r.runs[i].first, r.runs[i].length));
-            }
-            return m;
-        } else {
-            return equal(lowered, letters.lower[static_cast<std::size_t>(k)]);
-        }
-    }
-
-    // Bit k of the result is the parity of bits 0 to k of `x`.
-    static constexpr std::uint64_t prefixParity(std::uint64_t x) {
-        for (unsigned shift = 1; shift < 64; shift *= 2) x ^= x << shift;
-        return x;
-    }
-
-#define TESSARY_ISA_TARGET
-#include "scan/block_classify.inc"
-#undef TESSARY_ISA_TARGET
-};
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
 struct Avx2 {
+    static constexpr ScanPath kPath = ScanPath::Avx2;
+    static constexpr CpuFeatures kFeatures = targetFeatures(TESSARY_AVX2_TARGET);
+    static constexpr bool kBlocks = true;
+
+    // Everything the job calls is inlined into it, the visitor's keyword matching included, so
+    // that no vector crosses into a function of the default target.
+    template <typename Job>
+    [[gnu::target(TESSARY_AVX2_TARGET), gnu::flatten]] static auto run(Job& job) {
+        return job.template operator()<Avx2>();
+    }
+
     using V = __m256i;
     static constexpr int kLanes = 2;
 
-#define TESSARY_AVX2 [[gnu::target("avx2")]]
-    TESSARY_AVX2 static V splat(int c) {
-        return _mm256_set1_epi8(static_cast<char>(c));
-    }
-    TESSARY_AVX2 static V lower(V v) {
-        return _mm256_or_si256(v, splat(0x20));
-    }
-    TESSARY_AVX2 static V equal(V v, int c) {
-        return _mm256_cmpeq_epi8(v, splat(c));
-    }
+    TESSARY_AVX2 static V splat(int c) { return _mm256_set1_epi8(static_cast<char>(c)); }
+    TESSARY_AVX2 static V lower(V v) { return _mm256_or_si256(v, splat(0x20)); }
+    TESSARY_AVX2 static V equal(V v, int c) { return _mm256_cmpeq_epi8(v, splat(c)); }
     TESSARY_AVX2 static std::uint64_t bits(V v) {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
     }
@@ -203,7 +131,7 @@ struct Avx2 {
     }
 
     // As Sse2::prefixParity: a carry-less multiplication by all ones is the running parity.
-    [[gnu::target("pclmul")]] static std::uint64_t prefixParity(std::uint64_t x) {
+    TESSARY_AVX2 static std::uint64_t prefixParity(std::uint64_t x) {
         const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(x)),
                                                      _mm_set1_epi8(-1), 0);
         // Through memory rather than _mm_cvtsi128_si64, which 32-bit targets lack.
@@ -213,10 +141,12 @@ struct Avx2 {
     }
 
 #define TESSARY_ISA_TARGET TESSARY_AVX2
-#include "scan/block_classify.inc"
+#include "isa/block_classify.inc"
 #undef TESSARY_ISA_TARGET
 #undef TESSARY_AVX2
 };
-#endif
+static_assert(BlockKernel<Avx2>);
 
 }  // namespace tessary
+
+#endif

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "isa/kernel.hpp"
+#include "text/opaque.hpp"
+
+namespace tessary::blocks {
+
+// What every walk over blocks shares, for every block kernel: loading a block, and the
+// opaque-text rule of text/opaque.hpp applied to whole blocks at once. The masks stand for the
+// rule's openers and closers: each quote closes itself, "[" is closed by "]", nothing else opens.
+constexpr bool onlyQuotesOpen() {
+    for (unsigned u = 0; u < 128; ++u) {
+        const char c = static_cast<char>(u);
+        const char want = c == '\'' || c == '"' ? c : c == '[' ? ']' : 0;
+        if (text::closerOf(c) != want) return false;
+    }
+    return true;
+}
+static_assert(onlyQuotesOpen(), "the block masks no longer hold the opaque-text rule");
+
+// Bits k and above; nothing for k = 64.
+constexpr std::uint64_t from(unsigned k) {
+    return k < 64 ? ~std::uint64_t{0} << k : 0;
+}
+
+constexpr unsigned lowest(std::uint64_t bits) {
+    return static_cast<unsigned>(std::countr_zero(bits));
+}
+
+// The block at `p`; the end of the text is padded with spaces, which are no candidate.
+template <BlockKernel Kernel, typename Letters>
+BlockMasks classifyAt(std::string_view s, std::size_t p, const Letters& letters) {
+    if (p + kBlockSize <= s.size()) return Kernel::classify(s.data() + p, letters);
+    char tail[kBlockSize];
+    std::memset(tail, ' ', sizeof tail);
+    std::memcpy(tail, s.data() + p, s.size() - p);
+    return Kernel::classify(tail, letters);
+}
+
+// The structure of the block at `p`, padded as classifyAt pads it.
+template <BlockKernel Kernel>
+StructureMasks classifyStructureAt(std::string_view s, std::size_t p) {
+    if (p + kBlockSize <= s.size()) return Kernel::classifyStructure(s.data() + p);
+    char tail[kBlockSize];
+    std::memset(tail, ' ', sizeof tail);
+    std::memcpy(tail, s.data() + p, s.size() - p);
+    return Kernel::classifyStructure(tail);
+}
+
+// The closers in `m` of a quote that `close` ends.
+inline std::uint64_t closersOf(const BlockMasks& m, char close) {
+    return close == '\'' ? m.single : close == '"' ? m.dbl : m.bracketClose;
+}
+
+// Quoted text found without a loop, by the running parity of each kind's quotes: within one
+// kind every quote opens or closes a literal in turn (a doubled quote closes and reopens), and
+// "[" and "]" alternate. That holds unless a quote of one kind stands inside another kind's
+// literal, or a "]" stands outside brackets; then this returns false and leaves `outside` as
+// it was. Otherwise it takes the quoted text out of `outside` and sets `close` to the closer of
+// a quote still open at the end of the block, or 0.
+template <BlockKernel Kernel>
+bool takeOutByParity(const BlockMasks& m, std::uint64_t& outside, char& close) {
+    const std::uint64_t singles = m.single & outside;
+    const std::uint64_t doubles = m.dbl & outside;
+    const std::uint64_t brackets = (m.bracket | m.bracketClose) & outside;
+    const std::uint64_t inSingles = Kernel::prefixParity(singles);
+    const std::uint64_t inDoubles = Kernel::prefixParity(doubles);
+    const std::uint64_t inBrackets = Kernel::prefixParity(brackets);
+    // Strictly inside each kind's literals, openers and closers left out.
+    const std::uint64_t withinSingles = inSingles & ~singles;
+    const std::uint64_t withinDoubles = inDoubles & ~doubles;
+    const std::uint64_t withinBrackets = inBrackets & ~brackets;
+    const std::uint64_t misplaced =
+        (m.bracket & outside & ~inBrackets) | (m.bracketClose & outside & inBrackets) |
+        ((doubles | brackets) & withinSingles) | ((singles | brackets) & withinDoubles) |
+        ((singles | doubles) & withinBrackets);
+    if (misplaced != 0) return false;
+    outside &= ~(inSingles | singles | inDoubles | doubles | inBrackets | brackets);
+    close = (inSingles >> 63) != 0    ? '\''
+            : (inDoubles >> 63) != 0  ? '"'
+            : (inBrackets >> 63) != 0 ? ']'
+                                      : 0;
+    return true;
+}
+
+// Takes the quoted text that opens in this block out of `outside`, opener and closer included.
+// Returns the closer of a quote that is still open at the end of the block, or 0.
+template <BlockKernel Kernel>
+char takeOutQuoted(const BlockMasks& m, std::uint64_t& outside) {
+    if (char close = 0; takeOutByParity<Kernel>(m, outside, close)) return close;
+    // A quote inside another kind's literal: one literal at a time.
+    std::uint64_t openers = m.quotes() & outside;
+    while (openers != 0) {
+        const unsigned open = lowest(openers);
+        // The closers of the kind that opens here, chosen without a branch: the kinds alternate
+        // too freely to be predicted.
+        const auto kindAt = [open](std::uint64_t kind) {
+            return std::uint64_t{0} - (kind >> open & 1u);
+        };
+        const std::uint64_t closers = ((m.single & kindAt(m.single)) | (m.dbl & kindAt(m.dbl)) |
+                                       (m.bracketClose & kindAt(m.bracket))) &
+                                      from(open + 1);
+        if (closers == 0) {
+            outside &= ~from(open);
+            return (m.single >> open & 1u) != 0 ? '\'' : (m.dbl >> open & 1u) != 0 ? '"' : ']';
+        }
+        const unsigned end = lowest(closers);
+        outside &= ~from(open) | from(end + 1);
+        openers &= from(end + 1);
+    }
+    return 0;
+}
+
+// The bits of block `m`, at `p`, that lie outside quoted text. `close` is the closer of a quote
+// left open by the block before (0 for none) and becomes that of the quote this block leaves
+// open. When no closer of the open quote stands in the block, the literal is skipped with
+// text::closedAt instead: `p` moves past its end (to the end of `s` when it never closes) and there
+// are no bits to return.
+template <BlockKernel Kernel>
+std::optional<std::uint64_t> outsideQuotes(const BlockMasks& m, std::string_view s, std::size_t& p,
+                                           char& close) {
+    std::uint64_t outside = ~std::uint64_t{0};
+    if (close != 0) {
+        const std::uint64_t closers = closersOf(m, close);
+        if (closers == 0) {
+            p = text::closedAt(s, p + kBlockSize, close);
+            close = 0;
+            return std::nullopt;
+        }
+        outside = from(lowest(closers) + 1);
+        close = 0;
+    }
+    if ((m.quotes() & outside) != 0) close = takeOutQuoted<Kernel>(m, outside);
+    return outside;
+}
+
+}  // namespace tessary::blocks

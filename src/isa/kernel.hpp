@@ -1,0 +1,78 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+
+#include "isa/cpu_features.hpp"
+#include "isa/scan_path.hpp"
+
+namespace tessary {
+
+// The interface of the kernels, one per instruction set, each in its own folder: plain (one
+// code unit at a time), sse2 and avx2 (sixty-four bytes at a time). Every kernel declares once
+// the instruction sets it is compiled for, as a target list; its functions carry that target
+// and the scan path runs it only on a CPU that has all of kFeatures, which come from the same
+// list, so the two cannot drift. `run(job)` calls `job.template operator()<Kernel>()` in code
+// compiled for the kernel's target: the one entry through which dispatch() reaches a kernel.
+
+// Sixty-four bytes of text as bit masks, bit k standing for byte k of the block.
+struct BlockMasks {
+    std::uint64_t single = 0;        // '
+    std::uint64_t dbl = 0;           // "
+    std::uint64_t bracket = 0;       // [
+    std::uint64_t bracketClose = 0;  // ]
+    std::uint64_t semicolon = 0;     // ;
+    std::uint64_t braceOpen = 0;     // {, for data-shaping commands only
+    std::uint64_t braceClose = 0;    // }
+    // Letters of the scan's set whose byte before is no name character, within this block: the
+    // byte before the block is the caller's to check.
+    std::uint64_t wordStarts = 0;
+
+    std::uint64_t quotes() const { return single | dbl | bracket; }
+};
+
+// What a structured split reads in a block besides BlockMasks: the units of the comment and
+// dollar-quote openers and closers, and the parentheses.
+struct StructureMasks {
+    std::uint64_t dash = 0;        // -
+    std::uint64_t slash = 0;       // /
+    std::uint64_t star = 0;        // *
+    std::uint64_t dollar = 0;      // $
+    std::uint64_t lineFeed = 0;    // \n
+    std::uint64_t parenOpen = 0;   // (
+    std::uint64_t parenClose = 0;  // )
+};
+
+inline constexpr std::size_t kBlockSize = 64;
+
+// Asks a classification for the quotes and braces of a block, instead of its terminators and
+// word starts.
+struct BraceMarks {};
+
+// What every kernel has: the scan path it is, and what it needs of a CPU.
+template <typename Kernel>
+concept AnyKernel = requires {
+    { Kernel::kPath } -> std::convertible_to<ScanPath>;
+    { Kernel::kFeatures } -> std::convertible_to<CpuFeatures>;
+    { Kernel::kBlocks } -> std::convertible_to<bool>;
+};
+
+// What a block kernel adds: the classification of one block (for the keyword scan, with a
+// letter set, for brace matching, and for the structure of a structured split) and the running
+// parity of a mask's bits.
+template <typename Kernel>
+concept BlockKernel = AnyKernel<Kernel> && Kernel::kBlocks &&
+    requires(const char* p, std::uint64_t bits) {
+    { Kernel::classify(p, BraceMarks{}) } -> std::same_as<BlockMasks>;
+    { Kernel::classifyStructure(p) } -> std::same_as<StructureMasks>;
+    { Kernel::prefixParity(bits) } -> std::same_as<std::uint64_t>;
+};
+
+// The run-time predicate of a kernel: whether a CPU with features `cpu` can run it.
+template <AnyKernel Kernel>
+constexpr bool runsOn(CpuFeatures cpu) {
+    return (Kernel::kFeatures & ~cpu) == 0;
+}
+
+}  // namespace tessary

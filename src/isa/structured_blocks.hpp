@@ -1,0 +1,243 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "isa/bit_count.hpp"
+#include "isa/blocks.hpp"
+#include "isa/kernel.hpp"
+#include "text/opaque.hpp"
+
+namespace tessary::blocks {
+
+// The opaque-text rule of a structured split (text/opaque.hpp) applied to whole blocks. A block
+// without a comment or dollar-quote opener outside quotes is taken as the flat rule takes it,
+// by parity; otherwise its openers are walked in order, each run's closer looked for in the
+// block's masks first. A run that goes on past the block is followed with the scalar step, and
+// the walk resumes after it: no state but a quote's closer is carried from block to block.
+constexpr bool onlyDashSlashDollarOpen() {
+    for (unsigned u = 0; u < 128; ++u) {
+        const char c = static_cast<char>(u);
+        if (text::startsStructuredOpaque(c) != (c == '-' || c == '/' || c == '$')) return false;
+    }
+    return true;
+}
+static_assert(onlyDashSlashDollarOpen(), "the structure masks no longer hold the opaque-text rule");
+
+struct StructuredCursor {
+    // Where the block after this one starts: kBlockSize on, or past a run that ends beyond.
+    std::size_t next = 0;
+    // The closer of a quote left open by the block before, or 0.
+    char close = 0;
+    // Parentheses open before the block.
+    std::size_t depth = 0;
+};
+
+// The unit after the block at `p`, for the pairs that start in its last unit.
+inline char unitAfter(std::string_view s, std::size_t p) {
+    return p + kBlockSize < s.size() ? s[p + kBlockSize] : ' ';
+}
+
+inline std::uint64_t pairStarts(std::uint64_t first, std::uint64_t second, bool secondAfter) {
+    return first & (second >> 1 | std::uint64_t{secondAfter} << 63);
+}
+
+// The end, relative to the block at `p`, of the slash-star comment whose inside starts at bit
+// `from` of the block: the pairs of the block in order, then the scalar step past the block.
+inline std::size_t commentEnd(const StructureMasks& x, std::string_view s, std::size_t p,
+                              unsigned from) {
+    const char after = unitAfter(s, p);
+    const std::uint64_t opens = pairStarts(x.slash, x.star, after == '*');
+    const std::uint64_t closes = pairStarts(x.star, x.slash, after == '/');
+    std::size_t level = 1;
+    unsigned j = from;
+    for (std::uint64_t pairs = (opens | closes) & blocks::from(j); pairs != 0;
+         pairs &= blocks::from(j)) {
+        const unsigned at = lowest(pairs);
+        level = (opens >> at & 1u) != 0 ? level + 1 : level - 1;
+        j = at + 2;
+        if (level == 0) return j;
+    }
+    const std::size_t resume = p + (j > kBlockSize ? j : kBlockSize);
+    return text::blockCommentEnd(s, resume, level).end - p;
+}
+
+// The end, relative to the block, of the dollar quote whose "$tag$" is [p + at, tagEnd): the
+// block's "$" tried first, then the scalar search past the block.
+inline std::size_t dollarEnd(const StructureMasks& x, std::string_view s, std::size_t p,
+                             unsigned at, std::size_t tagEnd) {
+    const std::size_t length = tagEnd - (p + at);
+    for (std::uint64_t dollars = x.dollar & blocks::from(static_cast<unsigned>(tagEnd - p));
+         dollars != 0; dollars &= dollars - 1) {
+        const std::size_t candidate = p + lowest(dollars);
+        if (candidate + length <= s.size() &&
+            std::memcmp(s.data() + candidate, s.data() + p + at, length) == 0) {
+            return candidate + length - p;
+        }
+    }
+    const std::size_t resume = p + kBlockSize > tagEnd ? p + kBlockSize : tagEnd;
+    const std::size_t close = s.find(s.substr(p + at, length), resume);
+    return (close == std::string_view::npos ? s.size() : close + length) - p;
+}
+
+// The bits of block `m`, `x` at `p` that lie outside opaque text. Like outsideQuotes: when the
+// quote left open by the block before does not close in this one, `p` moves past it and there
+// are no bits; `cursor.next` is where the next block starts.
+template <BlockKernel Kernel>
+std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const StructureMasks& x,
+                                               std::string_view s, std::size_t& p,
+                                               StructuredCursor& cursor) {
+    std::uint64_t outside = ~std::uint64_t{0};
+    if (cursor.close != 0) {
+        const std::uint64_t closers = closersOf(m, cursor.close);
+        if (closers == 0) {
+            p = text::closedAt(s, p + kBlockSize, cursor.close);
+            cursor.close = 0;
+            return std::nullopt;
+        }
+        outside = from(lowest(closers) + 1);
+        cursor.close = 0;
+    }
+    cursor.next = p + kBlockSize;
+    const char after = unitAfter(s, p);
+    const std::uint64_t lineOpens = pairStarts(x.dash, x.dash, after == '-');
+    const std::uint64_t commentOpens = pairStarts(x.slash, x.star, after == '*');
+    const std::uint64_t structured = (lineOpens | commentOpens | x.dollar) & outside;
+    if (structured == 0) {
+        if ((m.quotes() & outside) != 0) cursor.close = takeOutQuoted<Kernel>(m, outside);
+        return outside;
+    }
+
+    std::uint64_t openers = (m.quotes() | structured) & outside;
+    while (openers != 0) {
+        const unsigned open = lowest(openers);
+        const std::uint64_t bit = std::uint64_t{1} << open;
+        std::size_t end = 0;
+        if ((m.quotes() & bit) != 0) {
+            const char close = (m.single & bit) != 0 ? '\'' : (m.dbl & bit) != 0 ? '"' : ']';
+            const std::uint64_t closers = closersOf(m, close) & from(open + 1);
+            if (closers == 0) {
+                outside &= ~from(open);
+                cursor.close = close;
+                return outside;
+            }
+            end = lowest(closers) + 1;
+        } else if ((lineOpens & bit) != 0) {
+            // The line feed ends the comment and is not part of it.
+            if (const std::uint64_t feeds = x.lineFeed & from(open + 2); feeds != 0) {
+                end = lowest(feeds);
+            } else {
+                const std::size_t feed = s.find('\n', p + open + 2);
+                end = (feed == std::string_view::npos ? s.size() : feed) - p;
+            }
+        } else if ((commentOpens & bit) != 0) {
+            end = commentEnd(x, s, p, open + 2);
+        } else {
+            const std::size_t tagEnd = text::dollarTagEnd(s, p + open);
+            if (tagEnd == p + open) {
+                openers &= openers - 1;
+                continue;
+            }
+            end = dollarEnd(x, s, p, open, tagEnd);
+        }
+        if (end >= kBlockSize) {
+            outside &= ~from(open);
+            cursor.next = p + end;
+            return outside;
+        }
+        outside &= ~from(open) | from(static_cast<unsigned>(end));
+        openers &= from(static_cast<unsigned>(end));
+    }
+    return outside;
+}
+
+// What the parentheses of a block do, whatever is open before it. Walked from a relative depth
+// of 0 with no floor: `atLowest` holds the units at which that depth equals its lowest value so
+// far (0 included), `unmatched` the ")" that set a new lowest, and `rise` the depth at the end.
+struct ParenMoves {
+    std::uint64_t atLowest = ~std::uint64_t{0};
+    std::uint64_t unmatched = 0;
+    int rise = 0;
+};
+
+// Parentheses that open and close in turn (a call, a list: most blocks) are read from the
+// running parity of their bits, as quotes are; any other order is walked one by one, without a
+// branch on their kind, which is too irregular to predict.
+template <BlockKernel Kernel>
+ParenMoves parenMoves(std::uint64_t opens, std::uint64_t closes) {
+    const std::uint64_t parens = opens | closes;
+    ParenMoves moves;
+    moves.rise = static_cast<int>(bitCount(opens)) - static_cast<int>(bitCount(closes));
+    const std::uint64_t odd = Kernel::prefixParity(parens);
+    if (opens == (parens & odd)) {
+        // "( ) ( ...": the units outside each pair are at the lowest depth, 0.
+        moves.atLowest = ~odd;
+        return moves;
+    }
+    if (closes == (parens & odd)) {
+        // ") ( ) ...": the first ")" sets the lowest depth, -1, which each later ")" regains.
+        const std::uint64_t first = parens & (~parens + 1);
+        moves.unmatched = first;
+        moves.atLowest = odd | (first - 1);
+        return moves;
+    }
+    moves.atLowest = 0;
+    int depth = 0;
+    int lowest = 0;
+    unsigned at = 0;
+    for (std::uint64_t rest = parens; rest != 0; rest &= rest - 1) {
+        const unsigned bit = blocks::lowest(rest);
+        const std::uint64_t atBottom = depth == lowest ? ~std::uint64_t{0} : 0;
+        moves.atLowest |= from(at) & ~from(bit + 1) & atBottom;
+        const int open = static_cast<int>(opens >> bit & 1u);
+        depth += 2 * open - 1;
+        const bool deeper = depth < lowest;
+        moves.unmatched |= static_cast<std::uint64_t>(deeper) << bit;
+        lowest = deeper ? depth : lowest;
+        at = bit + 1;
+    }
+    if (depth == lowest) moves.atLowest |= from(at);
+    return moves;
+}
+
+// The bits of a block at depth 0, given the parentheses outside opaque text; `depth`, those
+// open before the block, becomes those open after it. A ")" with none open is ignored, so the
+// depth reaches 0 at the `depth`-th unmatched ")" of the block and stays there wherever the
+// block's own depth is at its lowest. Most blocks hold no candidate at all: for them only the
+// depth is carried on, from the counts and the unmatched ")" (a loop over the ")" alone, each
+// step independent of the last); `wanted` asks for the bits. Only the bits of units other than
+// parentheses are meaningful.
+template <BlockKernel Kernel>
+std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t& depth,
+                          bool wanted) {
+    if ((opens | closes) == 0) return depth == 0 ? ~std::uint64_t{0} : 0;
+    const std::size_t before = depth;
+    const int closing = static_cast<int>(bitCount(closes));
+    const int rise = static_cast<int>(bitCount(opens)) - closing;
+    if (before > static_cast<std::size_t>(closing)) {
+        depth = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(before) + rise);
+        return 0;
+    }
+    int drops = 0;
+    int seen = 0;
+    for (std::uint64_t rest = closes; rest != 0; rest &= rest - 1) {
+        ++seen;
+        const int ahead = seen - static_cast<int>(bitCount(opens & ((rest & (~rest + 1)) - 1)));
+        drops = std::max(drops, ahead);
+    }
+    const auto floor = std::max(before, static_cast<std::size_t>(drops));
+    depth = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(floor) + rise);
+    if (!wanted) return 0;
+    const ParenMoves moves = parenMoves<Kernel>(opens, closes);
+    if (before == 0) return moves.atLowest;
+    if (before > static_cast<std::size_t>(drops)) return 0;
+    std::uint64_t unmatched = moves.unmatched;
+    for (std::size_t k = 1; k < before; ++k) unmatched &= unmatched - 1;
+    return moves.atLowest & from(lowest(unmatched));
+}
+
+}  // namespace tessary::blocks
