@@ -160,18 +160,19 @@ void printStructuredGoals(const std::vector<Row>& rows) {
 
 void printStructuredTable(const std::vector<Row>& rows) {
     const Row* r1 = find(rows, "realistic 1 MiB");
-    std::printf("\nStructured split (SQLStructured set), the flat split of the same texts timed "
-                "beside it\n");
+    std::printf(
+        "\nStructured split (SQLStructured set), the flat split of the same texts timed "
+        "beside it\n");
     std::printf("%-34s %10s %12s %12s %8s %11s %9s %7s %7s %5s\n", "workload", "bytes/op",
-                "ours ns/op", "flat ns/op", "/flat", "/real. 1M", "ref/ours", "alloc-r",
-                "peak/N", "same");
+                "ours ns/op", "flat ns/op", "/flat", "/real. 1M", "ref/ours", "alloc-r", "peak/N",
+                "same");
     for (const Row& r : rows) {
         if (!r.structured) continue;
         char realistic[16] = "-";
         if (r1) std::snprintf(realistic, sizeof realistic, "%.2f", perByte(r) / perByte(*r1));
-        std::printf("%-34s %10.0f %12.0f %12.0f %8.2f %11s %9.1f %7.1f %7.2f %5s\n",
-                    r.name.c_str(), r.bytesPerOp, r.ours * 1e9, r.flat * 1e9, r.ours / r.flat,
-                    realistic, r.reference / r.ours, r.allocationsReused, r.peakPerByte,
+        std::printf("%-34s %10.0f %12.0f %12.0f %8.2f %11s %9.1f %7.1f %7.2f %5s\n", r.name.c_str(),
+                    r.bytesPerOp, r.ours * 1e9, r.flat * 1e9, r.ours / r.flat, realistic,
+                    r.reference / r.ours, r.allocationsReused, r.peakPerByte,
                     r.agree ? "yes" : "NO");
     }
     std::printf(

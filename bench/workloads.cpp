@@ -370,12 +370,12 @@ std::vector<Workload> structuredAdversarialTexts(std::size_t size) {
                                  std::string(half, ')') + " FROM u WHERE c = 1;"),
         text("unclosed comment at start",
              "/* SELECT " + repeated("a FROM t WHERE b = 1 /* c */ ORDER BY d; ", size)),
-        text("many dollar quotes",
-             "SELECT " + repeated("$$ FROM $$, $q$ WHERE ; $q$, x$y$, $1, ", size) +
-                 "d FROM t WHERE e = 1;"),
-        text("parentheses everywhere",
-             "SELECT " + repeated("f(a, (b + c) * (d - e)), g((h)), ", size) +
-                 "x FROM t WHERE (a = 1);"),
+        text("many dollar quotes", "SELECT " +
+                                       repeated("$$ FROM $$, $q$ WHERE ; $q$, x$y$, $1, ", size) +
+                                       "d FROM t WHERE e = 1;"),
+        text("parentheses everywhere", "SELECT " +
+                                           repeated("f(a, (b + c) * (d - e)), g((h)), ", size) +
+                                           "x FROM t WHERE (a = 1);"),
     };
 }
 

@@ -1,5 +1,6 @@
 #include "statement.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -49,12 +50,30 @@ bool isSet(const py::object& value) {
 
 Statement::Statement(bool structured) {
     composer_.SQLStructured(structured ? kTrue : kFalse);
+    splitWith_ = composedWith_ = settings();
 }
 
 Statement::~Statement() {
     if (composer_.SQLInputString().size() < kLongText) return;
     const py::gil_scoped_release release;
     const clsTessary released = std::move(composer_);
+}
+
+Statement::Settings Statement::settings() const {
+    Settings now{};
+    for (std::size_t i = 0; i < kSettings.size(); ++i) {
+        now[i] = getFlag(composer_, kSettings[i]) != kFalse;
+    }
+    return now;
+}
+
+py::dict Statement::settingsState(const Settings& settings) const {
+    py::dict state;
+    for (std::size_t i = 0; i < kSettings.size(); ++i) {
+        const std::string_view name = propertyName(kSettings[i]);
+        state[py::str(name.data(), name.size())] = py::bool_(settings[i]);
+    }
+    return state;
 }
 
 void Statement::refuseWhileBusy() const {
@@ -103,6 +122,7 @@ void Statement::assignInput(std::string_view statement) {
     } catch (const std::invalid_argument& error) {
         throw StatementError(error.what());
     }
+    splitWith_ = composedWith_ = settings();
     assignedOutput_.reset();
 }
 
@@ -118,7 +138,10 @@ void Statement::set(Property p, py::handle value) {
         const int truth = PyObject_IsTrue(value.ptr());
         if (truth < 0) throw py::error_already_set();
         setFlag(composer_, p, truth != 0 ? kTrue : kFalse);
-        if (!isSetting(info)) assignedOutput_.reset();
+        if (!isSetting(info)) {
+            composedWith_ = settings();
+            assignedOutput_.reset();
+        }
         return;
     }
     const Utf8Text text(value, info.name);
@@ -130,6 +153,7 @@ void Statement::set(Property p, py::handle value) {
     } else {
         withComposer(composer_.SQLInputString().size() + text.view().size(),
                      [&] { setText(composer_, p, text.view()); });
+        composedWith_ = settings();
         assignedOutput_.reset();
     }
 }
@@ -207,10 +231,11 @@ Statement Statement::copy() const {
     return *this;
 }
 
-// The state is the statement as last assigned (with its SHAPE wrapper), the settings, every
-// clause as it now stands and an assigned output. Splitting the same text with the same
-// settings gives the same clauses, so only those that differ are assigned again, and the
-// findings, which compare each clause with its split, come out the same too.
+// The state is the statement as last assigned (with its SHAPE wrapper) and the settings it was
+// split with, the settings the clauses were last composed with, every clause and setting as it
+// now stands and an assigned output. Splitting the same text with the same settings gives the
+// same clauses, so only those that differ are assigned again, and the findings, which compare
+// each clause with its split, come out the same.
 py::tuple Statement::state() const {
     refuseWhileBusy();
     py::object input = py::none();
@@ -231,39 +256,50 @@ py::tuple Statement::state() const {
     }
     py::object output = py::none();
     if (assignedOutput_) output = toStr(*assignedOutput_);
-    return py::make_tuple(input, values, output);
+    return py::make_tuple(input, settingsState(splitWith_), settingsState(composedWith_), values,
+                          output);
 }
 
 void Statement::restore(const py::tuple& state) {
     refuseWhileBusy();
-    if (state.size() != 3 || !py::isinstance<py::dict>(state[1])) {
-        throw std::invalid_argument("not a pickled tessary.Statement");
-    }
-    const auto values = state[1].cast<py::dict>();
-    const auto value = [&values](const PropertyInfo& info) -> py::object {
-        const py::str name(info.name.data(), info.name.size());
-        if (!values.contains(name)) {
-            throw std::invalid_argument("a pickled tessary.Statement without " +
-                                        std::string(info.name));
+    if (state.size() != 5) throw std::invalid_argument("not a pickled tessary.Statement");
+    const auto entry = [&state](std::size_t part, std::string_view name) -> py::object {
+        const auto values = state[part].cast<py::dict>();
+        const py::str key(name.data(), name.size());
+        if (!values.contains(key)) {
+            throw std::invalid_argument("a pickled tessary.Statement without " + std::string(name));
         }
-        return values[name];
+        return values[key];
+    };
+    const auto applySettings = [&entry](Statement& s, std::size_t part) {
+        for (const Property setting : kSettings) s.set(setting, entry(part, propertyName(setting)));
     };
     // Built aside, so that a state refused half-way leaves this object as it was.
     Statement s(false);
-    for (const PropertyInfo& info : kProperties) {
-        if (isSetting(info)) s.set(info.property, value(info));
-    }
+    applySettings(s, 1);
+    s.splitWith_ = s.composedWith_ = s.settings();
     if (!state[0].is_none()) s.set(Property::SQLInputString, state[0]);
+    applySettings(s, 2);
+    bool recomposed = false;
     for (const PropertyInfo& info : kProperties) {
         if (!isClause(info)) continue;
-        const py::object wanted = value(info);
-        if (info.kind == PropertyKind::Flag) {
-            if (!s.get(info.property).equal(wanted)) s.set(info.property, wanted);
-        } else if (!toStr(s.rawText(info)).equal(wanted)) {
+        const py::object wanted = entry(3, info.name);
+        const py::object now =
+            info.kind == PropertyKind::Flag ? s.get(info.property) : toStr(s.rawText(info));
+        if (!now.equal(wanted)) {
             s.set(info.property, wanted);
+            recomposed = true;
         }
     }
-    if (!state[2].is_none()) s.set(Property::SQLOutputString, state[2]);
+    // Composition follows the settings, so clauses composed with other settings than those of
+    // the split are composed again, with the settings they last were.
+    if (!recomposed && s.splitWith_ != s.composedWith_) {
+        const PropertyInfo& first = *std::find_if(kProperties.begin(), kProperties.end(), isClause);
+        s.set(first.property,
+              first.kind == PropertyKind::Flag ? s.get(first.property) : toStr(s.rawText(first)));
+    }
+    applySettings(s, 3);
+    if (!state[4].is_none()) s.set(Property::SQLOutputString, state[4]);
     *this = std::move(s);
 }
 

@@ -2,6 +2,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -30,6 +31,28 @@ constexpr bool isClause(const PropertyInfo& info) {
 constexpr bool isSetting(const PropertyInfo& info) {
     return info.row == ClauseRow::None && info.kind == PropertyKind::Flag;
 }
+
+namespace detail {
+
+constexpr std::size_t countSettings() {
+    std::size_t count = 0;
+    for (const PropertyInfo& info : kProperties) count += isSetting(info);
+    return count;
+}
+
+template <std::size_t count>
+constexpr std::array<Property, count> listSettings() {
+    std::array<Property, count> settings{};
+    std::size_t i = 0;
+    for (const PropertyInfo& info : kProperties) {
+        if (isSetting(info)) settings[i++] = info.property;
+    }
+    return settings;
+}
+
+}  // namespace detail
+
+inline constexpr std::array kSettings = detail::listSettings<detail::countSettings()>();
 
 // tessary.Statement: a composer and what Python needs around it.
 class Statement {
@@ -66,11 +89,18 @@ class Statement {
     void withComposer(std::size_t size, Work&& work) const;
     void refuseWhileBusy() const;
     void assignInput(std::string_view statement);
+    using Settings = std::array<bool, kSettings.size()>;
+    Settings settings() const;
+    py::dict settingsState(const Settings& settings) const;
     // A clause's text as its entry holds it (SQLSelect with its "DISTINCT "), which is what a
     // finding counts in and what assigning it again restores.
     std::string_view rawText(const PropertyInfo& info) const;
 
     clsTessary composer_;
+    // The settings the statement in was split with and those the clauses were last composed
+    // with; either may differ from the settings as they now stand.
+    Settings splitWith_{};
+    Settings composedWith_{};
     // SQLOutputString as last assigned, until a clause or the input recomposes the statement.
     std::optional<std::string> assignedOutput_;
     mutable bool busy_ = false;

@@ -16,4 +16,6 @@ __all__ = ["Error", "Finding", "PROPERTIES", "Statement", "__version__", "split"
 # (dask, multiprocessing) can send tessary.split itself.
 def split(text, *, structured=True):
     """The non-empty clauses of one statement, as Statement(text).clauses() gives them."""
+    if not isinstance(text, str):
+        raise TypeError(f"split takes a str, not {type(text).__name__}")
     return Statement(text, structured=structured).clauses()

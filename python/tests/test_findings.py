@@ -21,8 +21,8 @@ def test_offsets_index_the_input_str(statement, structured):
     q = tessary.Statement(statement, structured=structured)
     assert q.findings, "each statement has findings in either mode"
     for f in q.findings:
-        assert f.in_input
-        assert q.input[f.offset:f.offset + f.length] == f.text
+        source = q.input if f.in_input else q[f.clause]
+        assert source[f.offset:f.offset + f.length] == f.text
         assert f.length == len(f.text) > 0
 
 

@@ -52,6 +52,17 @@ def test_duplicates_are_independent():
         assert q.update == ""
 
 
+def test_a_setting_changed_after_the_split_is_kept_apart_from_the_split_it_made():
+    for structured in (False, True):
+        q = tessary.Statement("SHAPE {SELECT a /* } */ FROM t}", structured=structured)
+        q.structured = not structured
+        for other in duplicates(q):
+            assert snapshot(other) == snapshot(q)
+            other.input = q.input
+            q.input = q.input
+            assert snapshot(other) == snapshot(q)
+
+
 def test_an_assigned_output_survives_until_the_next_edit():
     q = tessary.Statement("SHAPE {SELECT a FROM t} APPEND x")
     q.output = "abc;def"
@@ -75,8 +86,11 @@ def test_a_finding_pickles():
 def test_a_foreign_state_is_refused_and_changes_nothing():
     q = tessary.Statement("SELECT a FROM t WHERE b = 1")
     before = snapshot(q)
-    for state in [(), (None, {}, None), ("x", [], None), (None, {"SQLStructured": "yes"}, None),
-                  ("SHAPE x", before[2][2][1], None)]:
+    _, split_with, composed_with, values, _ = before[2][2]
+    for state in [(), (None, {}, {}, {}, None), ("x", [], composed_with, values, None),
+                  (None, {"SQLStructured": "yes"}, composed_with, values, None),
+                  (None, split_with, composed_with, {}, None),
+                  ("SHAPE x", split_with, composed_with, values, None)]:
         with pytest.raises((ValueError, TypeError)):
             q.__setstate__(state)
         assert snapshot(q) == before

@@ -125,7 +125,8 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
             const StructureMasks x = classifyStructureAt<Kernel>(s, p);
             const std::optional<std::uint64_t> code = outsideStructured<Kernel>(m, x, s, p, cursor);
             if (!code) continue;
-            const std::uint64_t candidates = ((terminators ? m.semicolon : 0) | m.wordStarts) & *code;
+            const std::uint64_t candidates =
+                ((terminators ? m.semicolon : 0) | m.wordStarts) & *code;
             const std::uint64_t zero = atDepthZero<Kernel>(
                 x.parenOpen & *code, x.parenClose & *code, cursor.depth, candidates != 0);
             const std::size_t stop =
