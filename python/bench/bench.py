@@ -16,6 +16,7 @@ import pathlib
 import platform
 import statistics
 import sys
+import threading
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -88,9 +89,18 @@ def main():
 
     size = (64 if arguments.quick else 1024) * 1024
     long_texts = [native.realistic_statement(size, 13 + i) for i in range(16)]
+    own = threading.local()
+
+    def reused(text):
+        if not hasattr(own, "statement"):
+            own.statement = statement()
+        own.statement.input = text
+        return str(own.statement)
+
     threads = {}
     for label, op in [("all", lambda text: read_all(statement(text))),
-                      ("output", lambda text: str(statement(text)))]:
+                      ("output", lambda text: str(statement(text))),
+                      ("reused", reused)]:
         one = seconds(lambda: [op(text) for text in long_texts], samples)
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
             four = seconds(lambda: list(pool.map(op, long_texts)), samples)
@@ -115,9 +125,10 @@ def main():
     print(f"\n16 statements of {size // 1024} KiB (the benchmark's realistic text), "
           "one thread against four:")
     for label, text in [("all", "Statement(text), every property read"),
-                        ("output", "Statement(text), str() read")]:
+                        ("output", "Statement(text), str() read"),
+                        ("reused", "one Statement per thread, str() read")]:
         one, four = threads[label]
-        print(f"  {text:38} one {one * 1e3:7.1f} ms ({mib / one:5.0f} MiB/s), "
+        print(f"  {text:40} one {one * 1e3:7.1f} ms ({mib / one:5.0f} MiB/s), "
               f"four {four * 1e3:7.1f} ms ({mib / four:5.0f} MiB/s)")
     print()
 
@@ -132,11 +143,13 @@ def main():
          threads["all"][0] / threads["all"][1], 2.5, True),
         ("4 threads / 1 thread throughput >= 2.5, str() read",
          threads["output"][0] / threads["output"][1], 2.5, True),
+        ("4 threads / 1 thread throughput >= 2.5, reused, str() read",
+         threads["reused"][0] / threads["reused"][1], 2.5, True),
     ]
     print("Goals")
     for name, ratio, bound, at_least in goals:
         met = ratio >= bound if at_least else ratio <= bound
-        print(f"  {'PASS' if met else 'MISS'}  {name:55}{ratio:10.2f}")
+        print(f"  {'PASS' if met else 'MISS'}  {name:62}{ratio:8.2f}")
 
 
 if __name__ == "__main__":
