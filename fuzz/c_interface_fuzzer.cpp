@@ -136,7 +136,9 @@ void requireSameFindings(tessary_composer* h, const clsTessary& mirror) {
         requireStatus(tessary_get_finding(h, i, &f), TESSARY_OK, h, "a finding is read");
         const Finding& e = expected[i];
         require(static_cast<int>(f.kind) == static_cast<int>(e.kind) &&
-                    f.property == (e.clause == ClauseRow::None ? 0 : rowIndex(e.clause) + 1) &&
+                    f.property == (e.inPrefix ? static_cast<int>(Property::SQLPrefix)
+                                   : e.clause == ClauseRow::None ? 0
+                                                                 : rowIndex(e.clause) + 1) &&
                     (f.in_input != 0) == e.inInput && f.offset == e.offset && f.length == e.length,
                 "a finding reads as the C++ composer's");
     }
@@ -235,15 +237,22 @@ bool assign(clsTessary& mirror, const Operation& op) {
     }
 }
 
-// What the composer composes it reads back, here through the C interface alone.
+// What the composer composes it reads back, here through the C interface alone, in the mode the
+// composer is in; a flat split has no prefix to read back.
 void requireReadsBackThroughC(const clsTessary& mirror) {
     if (!holdsComposableClauses(mirror)) return;
+    if (mirror.SQLStructured() == kFalse && !mirror.SQLPrefix().empty()) return;
     const std::string& output = mirror.SQLOutputString();
     const Handle fresh = created();
+    requireStatus(tessary_set_flag(fresh.get(), "SQLStructured", mirror.SQLStructured()),
+                  TESSARY_OK, fresh.get(), "the mode is set");
     requireStatus(tessary_set_text(fresh.get(), "SQLInputString", output.data(), output.size()),
                   TESSARY_OK, fresh.get(), "the composed statement is taken back");
     clsTessary expected;
+    expected.SQLStructured(mirror.SQLStructured());
     expected.SQLInputString(output);
+    requireEqual(std::string_view(expected.SQLPrefix()), std::string_view(mirror.SQLPrefix()),
+                 "the prefix reads back");
     requireSameAs(fresh.get(), expected, "reads back through the C interface");
     for (const PropertyInfo& info : kProperties) {
         if (info.row == ClauseRow::None) continue;
@@ -279,7 +288,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         requireStatus(assign(h.get(), op, address, caseBits),
                       taken ? TESSARY_OK : TESSARY_INVALID_ARGUMENT, h.get(),
                       "set as the C++ composer is");
-        if (taken) composedFromClauses = op.property != Property::SQLOutputString;
+        // Setting the mode composes nothing, so the output stays whatever it was.
+        if (taken && op.property != Property::SQLStructured) {
+            composedFromClauses = op.property != Property::SQLOutputString;
+        }
         requireSameAs(h.get(), mirror, "reads as the C++ composer");
         requireSameFindings(h.get(), mirror);
         if (composedFromClauses) requireReadsBackThroughC(mirror);

@@ -48,7 +48,8 @@ bool keywordAt(std::basic_string_view<CodeUnit> text, std::size_t at, std::strin
 
 // A clause text that composition writes so that the scan finds it again unchanged: not empty,
 // no space at either end, every quote and bracket closed, and no keyword, ";" (or, inside a
-// data-shaping command, brace) outside them.
+// data-shaping command, brace) outside them; nor, so that both modes read it alike, anything
+// that opens a comment or dollar quote or changes the depth of the parentheses.
 template <typename CodeUnit>
 bool isComposable(std::basic_string_view<CodeUnit> text, bool bracesAllowed) {
     if (text.empty() || text.front() == CodeUnit(' ') || text.back() == CodeUnit(' ')) return false;
@@ -64,6 +65,8 @@ bool isComposable(std::basic_string_view<CodeUnit> text, bool bracesAllowed) {
         } else if (u == '[') {
             close = ']';
         } else if (u == ';' || (!bracesAllowed && (u == '{' || u == '}'))) {
+            return false;
+        } else if (u == '-' || u == '/' || u == '$' || u == '(' || u == ')') {
             return false;
         } else if (i == 0 || !isNamePart(text[i - 1])) {
             for (const KeywordRow& row : kKeywordTable) {

@@ -18,8 +18,9 @@ bool isFiller(CodeUnit c) {
 // What holds of every finding: it lies inside its text, names a clause where its kind has one,
 // and says what that text holds there. Dropped runs come in order, apart, without white space or
 // terminators at their ends; a keyword in parentheses covers its keyword's first letters; an
-// unbalanced clause from the split covers exactly that clause's text. Right after a split every
-// finding lies in the input.
+// unbalanced clause (or prefix) from the split covers exactly that text; an unclosed opener runs
+// from its quote, bracket, comment or dollar quote to the end. Right after a split every finding
+// lies in the input.
 template <typename CodeUnit>
 std::vector<Finding> requireFindings(const BasicTessary<CodeUnit>& c, bool justSplit) {
     using View = std::basic_string_view<CodeUnit>;
@@ -31,7 +32,9 @@ std::vector<Finding> requireFindings(const BasicTessary<CodeUnit>& c, bool justS
         require(!justSplit || f.inInput, "right after a split every finding lies in the input");
         require(!(f.inInput && inClauseTexts), "findings in clause texts come after the input's");
         inClauseTexts = !f.inInput;
-        const View text = f.inInput ? input : View(c.ClauseList().Item(rowIndex(f.clause)).Value());
+        const View text = f.inInput    ? input
+                          : f.inPrefix ? View(c.SQLPrefix())
+                                       : View(c.ClauseList().Item(rowIndex(f.clause)).Value());
         require(f.length > 0 && f.offset <= text.size() && f.length <= text.size() - f.offset,
                 "a finding lies inside its text");
         const View covered = text.substr(f.offset, f.length);
@@ -57,15 +60,28 @@ std::vector<Finding> requireFindings(const BasicTessary<CodeUnit>& c, bool justS
                 break;
             }
             case FindingKind::UnbalancedClause: {
-                require(rowIndex(f.clause) >= 1 && rowIndex(f.clause) < kTerminatorIndex,
-                        "an unbalanced clause names its clause");
+                require(f.inPrefix
+                            ? f.clause == ClauseRow::None
+                            : rowIndex(f.clause) >= 1 && rowIndex(f.clause) < kTerminatorIndex,
+                        "an unbalanced clause names its clause or the prefix");
                 if (f.inInput) {
-                    requireEqual(covered, View(c.ClauseList().Item(rowIndex(f.clause)).Value()),
+                    const View value = f.inPrefix
+                                           ? View(c.SQLPrefix())
+                                           : View(c.ClauseList().Item(rowIndex(f.clause)).Value());
+                    requireEqual(covered, value,
                                  "an unbalanced clause from the split covers its text");
                 } else {
                     require(f.offset == 0 && f.length == text.size(),
                             "an assigned unbalanced clause covers all its text");
                 }
+                break;
+            }
+            case FindingKind::UnclosedQuoteOrComment: {
+                require(f.inInput && f.offset + f.length == input.size(),
+                        "an unclosed opener runs to the end of the input");
+                const auto u = static_cast<std::make_unsigned_t<CodeUnit>>(covered.front());
+                require(u == '\'' || u == '"' || u == '[' || u == '/' || u == '$',
+                        "an unclosed finding starts at a quote, bracket, comment or dollar quote");
                 break;
             }
             default:

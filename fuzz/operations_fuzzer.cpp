@@ -1,5 +1,6 @@
 // A byte stream decoded as property assignments on one composer, checked after every step
-// against the invariants and the plain reference driven alongside.
+// against the invariants and the plain reference driven alongside. SQLStructured is one of the
+// properties assigned, so the stream switches between the two modes of splitting as it goes.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,13 +21,20 @@ namespace {
 using namespace tessary;
 using namespace tessary::fuzz;
 
-// A clause setter changes its own clause, its entry and the output, and nothing else.
+// A clause setter changes its own clause, its entry and the output, and nothing else; the
+// prefix's setter the prefix and the output; SQLStructured only itself.
 void requireOnlyClauseChanged(Snapshot<char> after, const Snapshot<char>& before, Property p) {
     const auto at = static_cast<std::size_t>(p) - 1;
-    const auto entry = static_cast<std::size_t>(rowIndex(propertyInfo(p).row)) - 1;
     after.texts[at] = before.texts[at];
     after.flags[at] = before.flags[at];
-    after.entries[entry] = before.entries[entry];
+    if (p == Property::SQLStructured) {
+        requireSame(after, before, "SQLStructured is stored and changes nothing else");
+        return;
+    }
+    if (const ClauseRow row = propertyInfo(p).row; row != ClauseRow::None) {
+        const auto entry = static_cast<std::size_t>(rowIndex(row)) - 1;
+        after.entries[entry] = before.entries[entry];
+    }
     const auto output = static_cast<std::size_t>(Property::SQLOutputString) - 1;
     after.texts[output] = before.texts[output];
     requireSame(after, before, "a clause setter touches only its clause");
@@ -58,6 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     clsTessary c;
     reference::PlainTessary plain;
+    // Half the streams start out structured.
+    if (in.ConsumeBool()) {
+        c.SQLStructured(kTrue);
+        plain.SQLStructured(kTrue);
+    }
     // The output is what the clauses compose until it is assigned directly.
     bool composedFromClauses = true;
 
@@ -76,13 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             setFlag(plain, p, op.flag);
             require(getFlag(c, p) == op.flag, "a flag keeps the very value given");
             requireOnlyClauseChanged(snapshotOf(c), before, p);
-            composedFromClauses = true;
+            // Setting the mode composes nothing, so the output stays whatever it was.
+            if (p != Property::SQLStructured) composedFromClauses = true;
         } else {
             const Snapshot<char> before = snapshotOf(c);
             setText(c, p, std::string_view(op.text));
             setText(plain, p, std::string_view(op.text));
             const std::string_view stored =
-                c.ClauseList().Item(rowIndex(propertyInfo(p).row)).Value();
+                p == Property::SQLPrefix
+                    ? std::string_view(c.SQLPrefix())
+                    : std::string_view(c.ClauseList().Item(rowIndex(propertyInfo(p).row)).Value());
             requireEqual(stored, std::string_view(op.text), "a clause setter stores its text");
             requireOnlyClauseChanged(snapshotOf(c), before, p);
             if (op.composable) require(isComposable(stored, true), "the composable step holds");

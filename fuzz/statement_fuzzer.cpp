@@ -1,4 +1,5 @@
-// A whole statement assigned to SQLInputString, then every property read and checked.
+// A whole statement assigned to SQLInputString, then every property read and checked. The
+// lowest bit of the first byte chooses the split: flat, or by structure.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +22,20 @@ using namespace tessary::fuzz;
 
 // A composer with every kind of state in use, so that an assignment has something to replace
 // or, when it fails, to keep.
-clsTessary busyComposer() {
+clsTessary busyComposer(Flag structured) {
     clsTessary c;
+    c.SQLStructured(structured);
     c.SQLInputString("SHAPE {SELECT DISTINCT a FROM t NOWAIT  WHERE x = 1} APPEND ({b} AS c)");
     c.SQLPlain(7);
     c.SQLOrderBy("a DESC");
+    c.SQLPrefix("WITH q AS (SELECT 1)");
+    return c;
+}
+
+template <typename Composer>
+Composer composerSplitting(Flag structured) {
+    Composer c;
+    c.SQLStructured(structured);
     return c;
 }
 
@@ -61,15 +71,17 @@ bool assign(Composer& c, View statement) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view statement(reinterpret_cast<const char*>(data), size);
+    const Flag structured = size > 0 && (data[0] & 1u) != 0 ? kTrue : kFalse;
 
-    clsTessary fresh;
+    clsTessary fresh = composerSplitting<clsTessary>(structured);
     const bool taken = assign(fresh, statement);
     requireInvariants(fresh);
     const Snapshot<char> result = snapshotOf(fresh);
     if (!taken)
-        requireSame(result, snapshotOf(clsTessary()), "a refused statement changes nothing");
+        requireSame(result, snapshotOf(composerSplitting<clsTessary>(structured)),
+                    "a refused statement changes nothing");
 
-    clsTessary busy = busyComposer();
+    clsTessary busy = busyComposer(structured);
     const Snapshot<char> before = snapshotOf(busy);
     require(assign(busy, statement) == taken, "a statement is refused whatever came before");
     requireInvariants(busy);
@@ -77,11 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 taken ? "an assignment replaces all earlier state"
                       : "a refused statement leaves every property as it was");
 
-    reference::PlainTessary plain;
+    auto plain = composerSplitting<reference::PlainTessary>(structured);
     require(assign(plain, statement) == taken, "refused exactly when the reference refuses");
     requireAgreement(fresh, plain);
 
-    clsTessaryUtf16 wide;
+    clsTessaryUtf16 wide = composerSplitting<clsTessaryUtf16>(structured);
     const std::u16string units = widenedUnits(statement);
     require(assign(wide, std::u16string_view(units)) == taken, "UTF-16 refuses alike");
     requireInvariants(wide);

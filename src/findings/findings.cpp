@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <tessary/cls_tessary.hpp>
+#include <utility>
 #include <vector>
 
 #include "findings/split_map.hpp"
@@ -28,10 +31,13 @@ void addDropped(std::basic_string_view<CodeUnit> s, std::size_t begin, std::size
 
 // Whether every ")" closes a "(" and every "(" is closed; opaque text does not count.
 template <typename CodeUnit>
-bool balanced(std::basic_string_view<CodeUnit> t) {
+bool balanced(std::basic_string_view<CodeUnit> t, text::SplitMode mode) {
     std::size_t depth = 0;
     for (std::size_t i = 0; i < t.size();) {
-        if (const std::size_t end = text::opaqueEnd(t, i); end != i) {
+        const std::size_t end = mode == text::SplitMode::Structured
+                                    ? text::opaqueEnd<text::SplitMode::Structured>(t, i)
+                                    : text::opaqueEnd<text::SplitMode::Flat>(t, i);
+        if (end != i) {
             i = end;
             continue;
         }
@@ -46,18 +52,53 @@ bool balanced(std::basic_string_view<CodeUnit> t) {
     return depth == 0;
 }
 
+// The clause whose text holds position `at` of the input, or ClauseRow::None.
+ClauseRow clauseHolding(const SplitMap& map, std::size_t at) {
+    for (const ClauseSpan& span : map.clauses) {
+        if (span.textBegin <= at && at < span.textEnd) return span.row;
+    }
+    return ClauseRow::None;
+}
+
+// [begin, end) of `s` trimmed as a clause text is: spaces at both ends, then one final ";".
+template <typename CodeUnit>
+std::pair<std::size_t, std::size_t> trimmedAsClause(std::basic_string_view<CodeUnit> s,
+                                                    std::size_t begin, std::size_t end) {
+    while (begin < end && s[begin] == CodeUnit(' ')) ++begin;
+    while (end > begin && s[end - 1] == CodeUnit(' ')) --end;
+    if (end > begin && s[end - 1] == CodeUnit(';')) --end;
+    return {begin, end};
+}
+
 }  // namespace
 
-// The split is worked out again from the input. A clause whose entry no longer holds what the
-// split gave it was assigned since: the split's findings about it are gone, and its own text
-// is checked instead.
+// The split is worked out again from the input, in the mode it was made in. A clause (or the
+// prefix) whose text no longer holds what the split gave it was assigned since: the split's
+// findings about it are gone, and its own text is checked instead.
 template <typename CodeUnit>
 std::vector<Finding> BasicTessary<CodeUnit>::Findings() const {
     const View s(input_);
+    const text::SplitMode mode =
+        splitStructured_ ? text::SplitMode::Structured : text::SplitMode::Flat;
+    const SplitMap map = mapSplit(s, mode);
     std::vector<Finding> found;
     std::array<bool, kClauseCount> standsAsSplit{};
     std::size_t kept = 0;
-    for (const ClauseSpan& span : mapSplit(s)) {
+    // A flat split keeps no prefix, so a prefix there is always the caller's.
+    bool prefixStands = prefix_.empty();
+    if (splitStructured_) {
+        // What stands before the prefix is an earlier statement, which the split drops.
+        addDropped(s, 0, map.prefixBegin, found);
+        const auto [begin, end] = trimmedAsClause(s, map.prefixBegin, map.prefixEnd);
+        const View text = s.substr(begin, end - begin);
+        prefixStands = View(prefix_) == text;
+        if (prefixStands && !balanced(text, mode)) {
+            found.push_back(
+                {FindingKind::UnbalancedClause, ClauseRow::None, begin, text.size(), true, true});
+        }
+        kept = map.prefixEnd;
+    }
+    for (const ClauseSpan& span : map.clauses) {
         addDropped(s, kept, span.keywordBegin, found);
         kept = span.textEnd;
         const View value(clauseText(span.row));
@@ -71,18 +112,36 @@ std::vector<Finding> BasicTessary<CodeUnit>::Findings() const {
             found.push_back({FindingKind::KeywordInParentheses, span.row, span.keywordBegin,
                              span.keywordEnd - 1 - span.keywordBegin});
         }
-        if (!flag && !balanced(text)) {
+        if (!flag && !balanced(text, mode)) {
             found.push_back({FindingKind::UnbalancedClause, span.row, span.textBegin, text.size()});
         }
     }
     addDropped(s, kept, s.size(), found);
 
+    if (const std::optional<std::size_t> opener = unclosedOpener(s, mode)) {
+        const bool inPrefix =
+            splitStructured_ && map.prefixBegin <= *opener && *opener < map.prefixEnd;
+        const Finding unclosed{FindingKind::UnclosedQuoteOrComment,
+                               clauseHolding(map, *opener),
+                               *opener,
+                               s.size() - *opener,
+                               true,
+                               inPrefix};
+        const auto after = std::find_if(found.begin(), found.end(),
+                                        [&](const Finding& f) { return f.offset > *opener; });
+        found.insert(after, unclosed);
+    }
+
+    if (!prefixStands && !balanced(View(prefix_), mode)) {
+        found.push_back(
+            {FindingKind::UnbalancedClause, ClauseRow::None, 0, prefix_.size(), false, true});
+    }
     for (std::int32_t index = 1; index < kTerminatorIndex; ++index) {
         if (standsAsSplit[static_cast<std::size_t>(index - 1)]) continue;
         const auto row = static_cast<ClauseRow>(index);
         if (keywordRow(row).kind == ClauseKind::Flag) continue;
         const View value(clauseText(row));
-        if (!balanced(value)) {
+        if (!balanced(value, mode)) {
             found.push_back({FindingKind::UnbalancedClause, row, 0, value.size(), false});
         }
     }

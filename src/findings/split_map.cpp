@@ -1,5 +1,6 @@
 #include "findings/split_map.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <tessary/keyword_table.hpp>
@@ -40,9 +41,10 @@ constexpr std::array<Role, 128> makeRoles() {
 }
 inline constexpr std::array<Role, 128> kRoles = makeRoles();
 
-// Walks a text from a position outside quotes and reports each keyword and terminator that
-// counts, with the depth of the parentheses open before it.
-template <typename CodeUnit>
+// Walks a text from a position outside opaque text and reports each keyword and terminator
+// that counts, with the depth of the parentheses open before it: in a structured split only
+// those at depth 0 count.
+template <text::SplitMode mode, typename CodeUnit>
 class KeywordCursor {
   public:
     using View = std::basic_string_view<CodeUnit>;
@@ -54,6 +56,15 @@ class KeywordCursor {
             const std::size_t p = at_++;
             const unsigned u = text::unit(s_[p]);
             if (u >= kRoles.size()) continue;
+            if constexpr (mode == text::SplitMode::Structured) {
+                if (text::startsStructuredOpaque(s_[p])) {
+                    at_ = std::max(at_, text::opaqueEnd<mode>(s_, p));
+                    continue;
+                }
+                if (depth_ > 0 && (kRoles[u] == Role::Terminator || kRoles[u] == Role::Initial)) {
+                    continue;
+                }
+            }
             switch (kRoles[u]) {
                 case Role::None:
                     break;
@@ -94,13 +105,22 @@ class KeywordCursor {
     std::size_t depth_;
 };
 
-}  // namespace
+// Where the text after the last terminator before `end` starts, or 0.
+template <text::SplitMode mode, typename CodeUnit>
+std::size_t afterLastTerminator(std::basic_string_view<CodeUnit> s, std::size_t end) {
+    std::size_t after = 0;
+    KeywordCursor<mode, CodeUnit> cursor(s, 0, 0);
+    for (auto o = cursor.next(); o && o->begin < end; o = cursor.next()) {
+        if (o->row == kTerminatorIndex) after = o->end;
+    }
+    return after;
+}
 
-template <typename CodeUnit>
-std::vector<ClauseSpan> mapSplit(std::basic_string_view<CodeUnit> s) {
+template <text::SplitMode mode, typename CodeUnit>
+std::vector<ClauseSpan> mapClauses(std::basic_string_view<CodeUnit> s) {
     // Where each keyword occurs last tells whether it occurs at all after a given position.
     std::array<std::optional<std::size_t>, kClauseCount + 1> last{};
-    KeywordCursor<CodeUnit> all(s, 0, 0);
+    KeywordCursor<mode, CodeUnit> all(s, 0, 0);
     for (auto o = all.next(); o; o = all.next()) last[static_cast<std::size_t>(o->row)] = o->begin;
     const auto occursFrom = [&](std::int32_t row, std::size_t from) {
         const auto& at = last[static_cast<std::size_t>(row)];
@@ -111,7 +131,7 @@ std::vector<ClauseSpan> mapSplit(std::basic_string_view<CodeUnit> s) {
     std::int32_t i = 1;
     while (i < kTerminatorIndex && !occursFrom(i, 0)) ++i;
     if (i == kTerminatorIndex) return clauses;
-    Occurrence keyword = *KeywordCursor<CodeUnit>(s, 0, 0).find(i, 0);
+    Occurrence keyword = *KeywordCursor<mode, CodeUnit>(s, 0, 0).find(i, 0);
 
     for (;;) {
         const std::size_t a = keyword.end;
@@ -122,7 +142,7 @@ std::vector<ClauseSpan> mapSplit(std::basic_string_view<CodeUnit> s) {
         while (k <= kTerminatorIndex && !occursFrom(k, from)) ++k;
         std::optional<Occurrence> closing;
         if (k <= kTerminatorIndex)
-            closing = KeywordCursor<CodeUnit>(s, a, keyword.depth).find(k, from);
+            closing = KeywordCursor<mode, CodeUnit>(s, a, keyword.depth).find(k, from);
 
         ClauseSpan span{static_cast<ClauseRow>(i), keyword.begin, a, a, a, keyword.depth};
         if (!flag) {
@@ -141,8 +161,54 @@ std::vector<ClauseSpan> mapSplit(std::basic_string_view<CodeUnit> s) {
     }
 }
 
-#define TESSARY_INSTANTIATE(Unit) \
-    template std::vector<ClauseSpan> mapSplit<Unit>(std::basic_string_view<Unit>);
+template <text::SplitMode mode, typename CodeUnit>
+SplitMap mapSplit(std::basic_string_view<CodeUnit> s) {
+    SplitMap map;
+    std::vector<ClauseSpan>& clauses = map.clauses;
+    clauses = mapClauses<mode>(s);
+    if constexpr (mode == text::SplitMode::Structured) {
+        std::size_t end = s.size();
+        if (!clauses.empty()) {
+            end = clauses.front().keywordBegin;
+        } else if (const auto semicolon =
+                       KeywordCursor<mode, CodeUnit>(s, 0, 0).find(kTerminatorIndex, 0)) {
+            end = semicolon->begin;
+        }
+        map.prefixBegin = afterLastTerminator<mode>(s, end);
+        map.prefixEnd = end;
+    }
+    return map;
+}
+
+}  // namespace
+
+template <typename CodeUnit>
+SplitMap mapSplit(std::basic_string_view<CodeUnit> s, text::SplitMode mode) {
+    return mode == text::SplitMode::Structured ? mapSplit<text::SplitMode::Structured>(s)
+                                               : mapSplit<text::SplitMode::Flat>(s);
+}
+
+template <typename CodeUnit>
+std::optional<std::size_t> unclosedOpener(std::basic_string_view<CodeUnit> s,
+                                          text::SplitMode mode) {
+    for (std::size_t p = 0; p < s.size();) {
+        const text::OpaqueRun run = mode == text::SplitMode::Structured
+                                        ? text::opaqueRun<text::SplitMode::Structured>(s, p)
+                                        : text::opaqueRun<text::SplitMode::Flat>(s, p);
+        if (run.end == p) {
+            ++p;
+            continue;
+        }
+        if (!run.closed) return p;
+        p = run.end;
+    }
+    return std::nullopt;
+}
+
+#define TESSARY_INSTANTIATE(Unit)                                                          \
+    template SplitMap mapSplit<Unit>(std::basic_string_view<Unit>, text::SplitMode);       \
+    template std::optional<std::size_t> unclosedOpener<Unit>(std::basic_string_view<Unit>, \
+                                                             text::SplitMode);
 TESSARY_FOR_EACH_CODE_UNIT(TESSARY_INSTANTIATE)
 #undef TESSARY_INSTANTIATE
 

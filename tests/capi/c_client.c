@@ -104,6 +104,32 @@ static void findings(tessary_composer* c) {
     check(tessary_count_findings(c, &count) == TESSARY_OK && count == 1, "one left after the fix");
 }
 
+static void structured(tessary_composer* c) {
+    static const char statement[] = "WITH q AS (SELECT 1) SELECT * FROM q -- last";
+    tessary_finding f;
+    size_t count = 0;
+    int16_t value = 0;
+    check(tessary_property_number("SQLPrefix") == 20 &&
+              tessary_property_number("SQLStructured") == 21 &&
+              tessary_property_kind_of(21) == TESSARY_KIND_FLAG && TESSARY_PROPERTY_COUNT == 21,
+          "the split properties by name and number");
+    check(tessary_set_flag_by_number(c, 21, -1) == TESSARY_OK &&
+              tessary_get_flag(c, "SQLStructured", &value) == TESSARY_OK && value == -1,
+          "SQLStructured set by number");
+    SET_TEXT(c, "SQLInputString", statement);
+    check(TEXT_IS(c, "SQLPrefix", "WITH q AS (SELECT 1)"), "the prefix is kept");
+    check(TEXT_IS(c, "SQLSelect", "*"), "the sub-query stays whole");
+    check(TEXT_IS(c, "SQLOutputString", "WITH q AS (SELECT 1) SELECT * FROM q -- last\n;"),
+          "a line feed after the closing comment");
+    SET_TEXT(c, "SQLInputString", "SELECT a /* FROM t");
+    check(tessary_count_findings(c, &count) == TESSARY_OK && count == 1 &&
+              tessary_get_finding(c, 0, &f) == TESSARY_OK &&
+              f.kind == TESSARY_FINDING_UNCLOSED_QUOTE_OR_COMMENT && f.offset == 9 &&
+              strcmp(tessary_finding_kind_name(f.kind), "unclosed quote or comment") == 0,
+          "an unclosed comment is a finding");
+    check(tessary_set_flag(c, "SQLStructured", 0) == TESSARY_OK, "back to the flat split");
+}
+
 int main(void) {
     tessary_composer* c = tessary_create();
     if (c == NULL) {
@@ -115,6 +141,7 @@ int main(void) {
     errors(c);
     bytes_pass_through(c);
     findings(c);
+    structured(c);
     tessary_destroy(c);
     printf("C client, library %s\n%d passed, %d failed\n", tessary_version(), checks - failures,
            failures);

@@ -166,6 +166,27 @@ class CInterfaceFromPython(unittest.TestCase):
                                  ("unbalanced clause", "SQLUnion", b"SELECT 2)"),
                                  ("dropped text", None, b"DROP x")])
 
+    def test_structured_split_by_name_and_number(self):
+        self.assertEqual([self.lib.tessary_property_name(n).decode() for n in (20, 21)],
+                         ["SQLPrefix", "SQLStructured"])
+        self.assertEqual(self.lib.tessary_property_kind_of(21), KIND_FLAG)
+        self.c.set_flag("SQLStructured", 5)
+        self.c["SQLInputString"] = "WITH q AS (SELECT 1) SELECT a FROM q /* end"
+        self.assertEqual(self.c.flag("sqlstructured"), 5)
+        self.assertEqual(self.c.get_bytes(20), b"WITH q AS (SELECT 1)")
+        self.assertEqual(self.c["SQLFrom"], "q /* end")
+        count = ctypes.c_size_t()
+        self.assertEqual(self.lib.tessary_count_findings(self.c._handle, ctypes.byref(count)), OK)
+        self.assertEqual(count.value, 1)
+        f = Finding()
+        self.assertEqual(self.lib.tessary_get_finding(self.c._handle, 0, ctypes.byref(f)), OK)
+        self.assertEqual(self.lib.tessary_finding_kind_name(f.kind), b"unclosed quote or comment")
+        self.assertEqual(self.c.get_bytes("SQLInputString")[f.offset:], b"/* end;")
+        self.c["SQLPrefix"] = "WITH r AS (x"
+        self.lib.tessary_count_findings(self.c._handle, ctypes.byref(count))
+        self.lib.tessary_get_finding(self.c._handle, 1, ctypes.byref(f))
+        self.assertEqual((self.lib.tessary_property_name(f.property), f.in_input), (b"SQLPrefix", 0))
+
     def test_errors_come_back_as_status_and_message(self):
         self.c["SQLInputString"] = "SELECT a FROM b"
         cases = [

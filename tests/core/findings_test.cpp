@@ -9,8 +9,9 @@
 namespace tessary {
 
 void PrintTo(const Finding& f, std::ostream* out) {
-    *out << findingKindName(f.kind) << " row " << rowIndex(f.clause) << " at " << f.offset << "+"
-         << f.length << (f.inInput ? "" : " of the clause text");
+    *out << findingKindName(f.kind) << " row " << rowIndex(f.clause)
+         << (f.inPrefix ? " prefix" : "") << " at " << f.offset << "+" << f.length
+         << (f.inInput ? "" : " of the clause text");
 }
 
 namespace {
@@ -21,7 +22,7 @@ using K = FindingKind;
 // SQLInputString gives its offset, so a case reads as what the caller would see.
 struct Expected {
     K kind;
-    std::string_view clause;  // property name, or "" for none
+    std::string_view clause;  // property name (SQLPrefix included), or "" for none
     std::string_view text;
     int occurrence = 0;
 };
@@ -29,6 +30,7 @@ struct Expected {
 struct FindingCase {
     std::string statement;
     std::vector<Expected> findings;
+    bool structured = false;
 };
 
 ClauseRow rowOf(std::string_view property) {
@@ -50,7 +52,9 @@ void expectFindings(const clsTessary& c, const std::vector<Expected>& expected) 
             ADD_FAILURE() << "the case is wrong: «" << e.text << "» is not in the input";
             continue;
         }
-        want.push_back({e.kind, rowOf(e.clause), at, e.text.size()});
+        const bool prefix = e.clause == "SQLPrefix";
+        want.push_back(
+            {e.kind, prefix ? ClauseRow::None : rowOf(e.clause), at, e.text.size(), true, prefix});
     }
     EXPECT_EQ(c.Findings(), want);
 }
@@ -59,6 +63,7 @@ void expectCases(const std::vector<FindingCase>& cases) {
     for (const FindingCase& k : cases) {
         SCOPED_TRACE("statement: " + k.statement);
         clsTessary c;
+        c.SQLStructured(k.structured ? kTrue : kFalse);
         c.SQLInputString(k.statement);
         expectFindings(c, k.findings);
     }
@@ -149,7 +154,8 @@ TEST(Findings, QuotedAndBracketedParenthesesDoNotCount) {
         {"SELECT * FROM t WHERE a = ')' AND (b = 1) ORDER BY c", {}},
         {"SELECT * FROM t WHERE a = 'it''s (' ORDER BY b", {}},
         // An unclosed quote runs to the end, parentheses and keywords included.
-        {"SELECT * FROM t WHERE a = 'it ( ORDER BY b", {}},
+        {"SELECT * FROM t WHERE a = 'it ( ORDER BY b",
+         {{K::UnclosedQuoteOrComment, "SQLWhere", "'it ( ORDER BY b;"}}},
         {"SELECT * FROM t WHERE a = '(' AND (b ORDER BY c",
          {{K::UnbalancedClause, "SQLWhere", "a = '(' AND (b"},
           {K::KeywordInParentheses, "SQLOrderBy", "ORDER BY"}}},
@@ -266,6 +272,71 @@ TEST(Findings, KindNames) {
     EXPECT_EQ(findingKindName(K::DroppedText), "dropped text");
     EXPECT_EQ(findingKindName(K::KeywordInParentheses), "keyword inside parentheses");
     EXPECT_EQ(findingKindName(K::UnbalancedClause), "unbalanced clause");
+    EXPECT_EQ(findingKindName(K::UnclosedQuoteOrComment), "unclosed quote or comment");
+}
+
+// An opener whose closer never comes: quotes and brackets in both modes, comments and dollar
+// quotes in a structured split; a "--" comment is closed by the end of the text.
+TEST(Findings, UnclosedQuotesAndComments) {
+    expectCases({
+        {"SELECT 'a FROM t", {{K::UnclosedQuoteOrComment, "SQLSelect", "'a FROM t;"}}},
+        {"SELECT a FROM [t WHERE b", {{K::UnclosedQuoteOrComment, "SQLFrom", "[t WHERE b;"}}},
+        {"SELECT a FROM t; \"x",
+         {{K::DroppedText, "", "\"x"}, {K::UnclosedQuoteOrComment, "", "\"x;"}}},
+        // Flat, comment and dollar-quote openers are text.
+        {"SELECT a /* FROM t", {}},
+        {"SELECT a FROM t WHERE $$ b", {}},
+        {"SELECT a /* FROM t", {{K::UnclosedQuoteOrComment, "SQLSelect", "/* FROM t;"}}, true},
+        {"SELECT a /* x /* y */ FROM t",
+         {{K::UnclosedQuoteOrComment, "SQLSelect", "/* x /* y */ FROM t;"}},
+         true},
+        {"SELECT a FROM t WHERE $q$ b", {{K::UnclosedQuoteOrComment, "SQLWhere", "$q$ b;"}}, true},
+        {"SELECT a FROM t -- c", {}, true},
+        {"SELECT a FROM t WHERE b = '-- x",
+         {{K::UnclosedQuoteOrComment, "SQLWhere", "'-- x;"}},
+         true},
+        {"/* SELECT a FROM t",
+         {{K::UnclosedQuoteOrComment, "SQLPrefix", "/* SELECT a FROM t;"}},
+         true},
+    });
+}
+
+// Structured, keywords inside parentheses start nothing, the prefix is kept (and checked),
+// and what stands before it or after the terminator is dropped.
+TEST(Findings, StructuredSplit) {
+    expectCases({
+        {"WITH q AS (SELECT 1) SELECT * FROM q", {}, true},
+        {"SELECT * FROM t WHERE y IN (SELECT 1 UNION SELECT 2)", {}, true},
+        {"DROP TABLE x; SELECT a FROM t", {{K::DroppedText, "", "DROP TABLE x"}}, true},
+        {"DROP x; DROP y", {{K::DroppedText, "", "DROP y"}}, true},
+        // Inside the open parenthesis nothing counts, the terminator included.
+        {"WITH q AS (y SELECT a FROM t; x",
+         {{K::UnbalancedClause, "SQLPrefix", "WITH q AS (y SELECT a FROM t; x"}},
+         true},
+        {"DROP x; WITH q AS (y SELECT a FROM t",
+         {{K::DroppedText, "", "WITH q AS (y SELECT a FROM t"}},
+         true},
+        {"SELECT a FROM t; x", {{K::DroppedText, "", "x"}}, true},
+        {"SELECT a FROM t NOWAIT junk WHERE (b",
+         {{K::DroppedText, "", "junk"}, {K::UnbalancedClause, "SQLWhere", "(b"}},
+         true},
+        {"SELECT a) FROM t", {{K::UnbalancedClause, "SQLSelect", "a)"}}, true},
+        {"SELECT a -- FROM (\nFROM t", {}, true},
+    });
+}
+
+TEST(Findings, AnAssignedPrefixIsCheckedInItsOwnText) {
+    for (const Flag structured : {kFalse, kTrue}) {
+        clsTessary c;
+        c.SQLStructured(structured);
+        c.SQLInputString("SELECT a FROM t");
+        c.SQLPrefix("WITH q AS (x");
+        EXPECT_EQ(
+            c.Findings(),
+            (std::vector<Finding>{{K::UnbalancedClause, ClauseRow::None, 0, 12, false, true}}));
+        c.SQLPrefix("WITH q AS (x)");
+        EXPECT_TRUE(c.Findings().empty());
+    }
 }
 
 }  // namespace

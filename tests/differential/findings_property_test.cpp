@@ -62,8 +62,8 @@ std::size_t depthAt(const PlainText& text, std::size_t end) {
     return depth;
 }
 
-bool balanced(std::string_view value) {
-    const PlainText text(value);
+bool balanced(std::string_view value, bool structured) {
+    const PlainText text(value, structured);
     std::size_t depth = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (text.quoted(i)) continue;
@@ -91,7 +91,8 @@ std::string storedText(const PlainTessary& plain, const clsTessary& ours, Clause
 }
 
 // What is wrong with the findings of one statement, or "".
-std::string check(std::string_view original, const PlainTessary& plain, const clsTessary& ours) {
+std::string check(std::string_view original, const PlainTessary& plain, const clsTessary& ours,
+                  bool structured) {
     const std::string& input = plain.SQLInputString();
     const std::vector<Finding> findings = ours.Findings();
     if (ours.SQLInputString() != input) return "the composers hold different inputs";
@@ -127,13 +128,38 @@ std::string check(std::string_view original, const PlainTessary& plain, const cl
     }
     origin.push_back(input.size());
 
-    // Walk the kept text by the keyword table, expecting the reference's clauses in order.
-    const PlainText text(input);
+    // Walk the kept text by the keyword table, expecting the reference's prefix and clauses in
+    // order; remember which input each kept text covers.
+    const PlainText text(input, structured);
     std::vector<Finding> expected;
+    struct Covered {
+        ClauseRow clause;
+        bool prefix;
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Covered> covered;
     std::size_t p = 0;
     const auto skipFiller = [&] {
         while (p < kept.size() && isFiller(kept[p])) ++p;
     };
+    const auto cover = [&](ClauseRow clause, bool prefix, std::size_t size) {
+        if (size > 0) covered.push_back({clause, prefix, origin[p], origin[p + size - 1] + 1});
+    };
+    if (const std::string& prefix = plain.SQLPrefix(); !prefix.empty()) {
+        while (p < kept.size() && kept.compare(p, prefix.size(), prefix) != 0 &&
+               isFiller(kept[p])) {
+            ++p;
+        }
+        if (kept.compare(p, prefix.size(), prefix) != 0)
+            return "the prefix " + literal(prefix) + " is not kept: " + literal(kept.substr(p));
+        if (!balanced(prefix, structured)) {
+            expected.push_back({FindingKind::UnbalancedClause, ClauseRow::None, origin[p],
+                                prefix.size(), true, true});
+        }
+        cover(ClauseRow::None, true, prefix.size());
+        p += prefix.size();
+    }
     for (const KeywordRow& row : kKeywordTable) {
         if (row.kind == ClauseKind::Terminator) break;
         skipFiller();
@@ -165,13 +191,25 @@ std::string check(std::string_view original, const PlainTessary& plain, const cl
                    " is not kept after its "
                    "keyword: " +
                    literal(kept.substr(p));
-        if (!balanced(value)) {
+        if (!balanced(value, structured)) {
             expected.push_back({FindingKind::UnbalancedClause, clause, origin[p], value.size()});
         }
+        cover(clause, false, value.size());
         p += value.size();
     }
     skipFiller();
     if (p != kept.size()) return "kept text no clause accounts for: " + literal(kept.substr(p));
+    if (const auto opener = text.unclosedOpener()) {
+        Finding unclosed{FindingKind::UnclosedQuoteOrComment, ClauseRow::None, *opener,
+                         input.size() - *opener};
+        for (const Covered& c : covered) {
+            if (c.begin <= *opener && *opener < c.end) {
+                unclosed.clause = c.clause;
+                unclosed.inPrefix = c.prefix;
+            }
+        }
+        expected.push_back(unclosed);
+    }
 
     const auto byOffset = [](const Finding& a, const Finding& b) {
         return a.offset != b.offset ? a.offset < b.offset : a.kind < b.kind;
@@ -191,38 +229,67 @@ std::string check(std::string_view original, const PlainTessary& plain, const cl
     return "";
 }
 
-TEST(FindingsProperty, DroppedRunsAreTheInputNoClauseOrKeywordKeeps) {
-    const SeedRange range = seedRange(12000);
-    int failures = 0;
+// Counts of the findings of each kind over a run.
+struct KindCounts {
     int dropping = 0;
     int cutting = 0;
+    int unclosed = 0;
+    int prefixes = 0;
+};
+
+KindCounts findingsHoldTheProperty(bool structured) {
+    const SeedRange range = seedRange(12000);
+    int failures = 0;
+    KindCounts counts;
     for (std::uint64_t n = 0; n < range.cases && failures < kReportedFailures; ++n) {
         const std::uint64_t seed = range.firstSeed + n;
-        StatementGenerator gen(seed);
+        StatementGenerator gen(seed, structured);
         const std::string statement = gen.statement();
         PlainTessary plain;
         clsTessary ours;
+        plain.SQLStructured(structured ? -1 : 0);
+        ours.SQLStructured(structured ? kTrue : kFalse);
         try {
             plain.SQLInputString(statement);
         } catch (const std::invalid_argument&) {
             continue;
         }
         ours.SQLInputString(statement);
-        const std::string problem = check(statement, plain, ours);
+        const std::string problem = check(statement, plain, ours, structured);
         if (!problem.empty()) {
             ++failures;
             ADD_FAILURE() << replayHint(seed) << "\nSQLInputString = " << literal(statement) << "\n"
                           << problem;
         }
         for (const Finding& f : ours.Findings()) {
-            dropping += f.kind == FindingKind::DroppedText;
-            cutting += f.kind == FindingKind::KeywordInParentheses;
+            counts.dropping += f.kind == FindingKind::DroppedText;
+            counts.cutting += f.kind == FindingKind::KeywordInParentheses;
+            counts.unclosed += f.kind == FindingKind::UnclosedQuoteOrComment;
         }
+        counts.prefixes += !ours.SQLPrefix().empty();
     }
-    // The generator must reach both kinds, or the property says little.
-    if (range.cases >= 1000) {
-        EXPECT_GT(dropping, 100);
-        EXPECT_GT(cutting, 100);
+    return counts;
+}
+
+TEST(FindingsProperty, DroppedRunsAreTheInputNoClauseOrKeywordKeeps) {
+    const KindCounts counts = findingsHoldTheProperty(false);
+    // The generator must reach each kind, or the property says little.
+    if (seedRange(12000).cases >= 1000) {
+        EXPECT_GT(counts.dropping, 100);
+        EXPECT_GT(counts.cutting, 100);
+        EXPECT_GT(counts.unclosed, 100);
+    }
+}
+
+// Structured: the prefix is kept, no keyword stands inside parentheses, and comments and dollar
+// quotes are opaque to the balance and to the search for unclosed openers.
+TEST(FindingsProperty, StructuredDroppedRunsAreTheInputNoPrefixOrClauseKeeps) {
+    const KindCounts counts = findingsHoldTheProperty(true);
+    if (seedRange(12000).cases >= 1000) {
+        EXPECT_GT(counts.dropping, 100);
+        EXPECT_EQ(counts.cutting, 0);
+        EXPECT_GT(counts.unclosed, 100);
+        EXPECT_GT(counts.prefixes, 100);
     }
 }
 

@@ -370,6 +370,55 @@ class Check(unittest.TestCase):
         self.assertEqual(len(answers[0]["findings"]), 3)
 
 
+class Structured(unittest.TestCase):
+    STATEMENT = "WITH q AS (SELECT 1) SELECT a FROM q WHERE b IN (SELECT c FROM u) -- end"
+
+    def test_text_mode_keeps_the_prefix_and_the_sub_query(self):
+        result = run("--structured", self.STATEMENT)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.decode(),
+                         "SQLSelect: a\nSQLFrom: q\nSQLWhere: b IN (SELECT c FROM u) -- end\n"
+                         "SQLPrefix: WITH q AS (SELECT 1)\nSQLStructured: true\n"
+                         "SQLOutputString: WITH q AS (SELECT 1) SELECT a FROM q "
+                         "WHERE b IN (SELECT c FROM u) -- end\n;\n")
+
+    def test_without_the_option_the_split_is_flat(self):
+        flat = json.loads(run("--json", self.STATEMENT).stdout)
+        self.assertEqual(flat["SQLPrefix"], "")
+        self.assertFalse(flat["SQLStructured"])
+        self.assertEqual(flat["SQLSelect"], "1) SELECT a")
+
+    def test_json_and_check_report_the_structured_split(self):
+        result = run("--json", "--check", "--structured", "DROP x; " + self.STATEMENT)
+        self.assertEqual(result.returncode, 3, result.stderr)
+        answer = json.loads(result.stdout)
+        self.assertEqual(list(answer)[:21], PROPERTY_NAMES)
+        self.assertTrue(answer["SQLStructured"])
+        self.assertEqual(answer["SQLPrefix"], "WITH q AS (SELECT 1)")
+        self.assertEqual(answer["findings"], [
+            {"kind": "dropped text", "clause": None, "in": "SQLInputString", "offset": 0,
+             "length": 6, "text": "DROP x"}])
+
+    def test_jsonl_starts_each_line_structured_and_a_line_may_set_it_by_name(self):
+        lines = [self.STATEMENT,
+                 [["SQLStructured", False], ["SQLInputString", self.STATEMENT]],
+                 [["sqlstructured", 1], ["SQLPrefix", "WITH r AS (x)"], ["SQLSelect", "*"]]]
+        result, answers = run_lines(lines, "--structured")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(answers[0]["SQLPrefix"], "WITH q AS (SELECT 1)")
+        self.assertEqual(answers[1]["SQLPrefix"], "")
+        self.assertFalse(answers[1]["SQLStructured"])
+        self.assertEqual(answers[2]["SQLOutputString"], "WITH r AS (x) SELECT *;")
+        _, unset = run_lines([[["SQLStructured", True], ["SQLInputString", self.STATEMENT]]])
+        self.assertEqual(unset[0]["SQLPrefix"], "WITH q AS (SELECT 1)")
+
+    def test_unclosed_comment_is_a_finding(self):
+        result = run("--check", "--structured", "SELECT a /* FROM t")
+        self.assertEqual(result.returncode, 3, result.stderr)
+        self.assertIn('Finding: unclosed quote or comment (SQLSelect) at 9, length 10: '
+                      '"/* FROM t;"', result.stdout.decode())
+
+
 class Usage(unittest.TestCase):
     def test_help_explains_every_mode_and_exit_status(self):
         for option in ("--help", "-h"):

@@ -7,9 +7,9 @@ namespace tessary::cli {
 
 namespace {
 
-// The property of the finding's clause; the finding must name one.
+// The property of the finding's clause or prefix; the finding must name one.
 std::string_view clauseName(const Finding& f) {
-    return propertyName(*propertyOfRow(f.clause));
+    return propertyName(*findingProperty(f));
 }
 
 // The text a finding's offset and length count in: the input, or the clause the caller set.
@@ -18,8 +18,9 @@ std::string_view source(const Finding& f) {
 }
 
 std::string_view covered(const clsTessary& composer, const Finding& f) {
-    const std::string_view text = f.inInput
-                                      ? composer.SQLInputString()
+    const std::string_view text = f.inInput ? composer.SQLInputString()
+                                  : f.inPrefix
+                                      ? composer.SQLPrefix()
                                       : composer.ClauseList().Item(rowIndex(f.clause)).Value();
     return text.substr(f.offset, f.length);
 }
@@ -36,7 +37,7 @@ void printFindings(std::ostream& out, const clsTessary& composer,
                    const std::vector<Finding>& findings) {
     for (const Finding& f : findings) {
         out << "Finding: " << findingKindName(f.kind);
-        if (f.clause != ClauseRow::None) out << " (" << clauseName(f) << ")";
+        if (findingProperty(f)) out << " (" << clauseName(f) << ")";
         if (!f.inInput) out << " in its assigned text";
         out << " at " << f.offset << ", length " << f.length << ": " << quoted(covered(composer, f))
             << '\n';
@@ -49,8 +50,8 @@ nlohmann::ordered_json findingsJson(const clsTessary& composer,
     for (const Finding& f : findings) {
         nlohmann::ordered_json item;
         item["kind"] = findingKindName(f.kind);
-        item["clause"] = f.clause != ClauseRow::None ? nlohmann::ordered_json(clauseName(f))
-                                                     : nlohmann::ordered_json(nullptr);
+        item["clause"] = findingProperty(f) ? nlohmann::ordered_json(clauseName(f))
+                                            : nlohmann::ordered_json(nullptr);
         item["in"] = source(f);
         item["offset"] = f.offset;
         item["length"] = f.length;

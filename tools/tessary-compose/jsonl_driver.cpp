@@ -20,7 +20,8 @@ bool isBlank(std::string_view line) {
 
 }  // namespace
 
-ExitCode runJsonLines(std::istream& in, std::ostream& out, std::ostream& err, bool check) {
+ExitCode runJsonLines(std::istream& in, std::ostream& out, std::ostream& err,
+                      const Options& options) {
     bool found = false;
     std::string line;
     for (std::size_t number = 1; std::getline(in, line); ++number) {
@@ -32,9 +33,10 @@ ExitCode runJsonLines(std::istream& in, std::ostream& out, std::ostream& err, bo
             return ExitCode::BadInput;
         }
         clsTessary composer;
+        composer.SQLStructured(options.structured ? kTrue : kFalse);
         auto failure = applyOperations(composer, std::get<std::vector<Operation>>(request));
         auto answer = toJson(composer);
-        if (check) {
+        if (options.check) {
             const std::vector<Finding> findings = composer.Findings();
             found = found || !findings.empty();
             answer["findings"] = findingsJson(composer, findings);

@@ -25,6 +25,7 @@ ExitCode composeOne(const Options& options) {
     }
 
     clsTessary composer;
+    composer.SQLStructured(options.structured ? kTrue : kFalse);
     const auto failure = assignStatement(composer, std::get<std::string>(statement));
     const std::vector<Finding> findings =
         options.check ? composer.Findings() : std::vector<Finding>();
@@ -57,7 +58,7 @@ ExitCode run(std::span<const char* const> args) {
             std::cout << helpText();
             return ExitCode::Ok;
         case Mode::JsonLines:
-            return runJsonLines(std::cin, std::cout, std::cerr, options.check);
+            return runJsonLines(std::cin, std::cout, std::cerr, options);
         default:
             return composeOne(options);
     }

@@ -31,6 +31,10 @@ std::variant<Options, UsageError> parseOptions(std::span<const char* const> args
             options.check = true;
             continue;
         }
+        if (!optionsEnded && arg == "--structured") {
+            options.structured = true;
+            continue;
+        }
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
             continue;

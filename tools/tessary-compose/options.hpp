@@ -13,6 +13,8 @@ struct Options {
     Mode mode = Mode::Plain;
     // --check: report what the split loses or cuts.
     bool check = false;
+    // --structured: SQLStructured set before each statement.
+    bool structured = false;
     // Absent when the statement comes from stdin or the built-in sample.
     std::optional<std::string> statement;
 };
