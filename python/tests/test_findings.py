@@ -12,6 +12,8 @@ STATEMENTS = [
     "WITH 😀 AS (SELECT '𝔘𝔫𝔦') SELECT * FROM 😀 WHERE (a = '𠜎'; DROP 😀",
     "SELECT '😀', (b FROM t WHERE 'é' = 1; 𠜎 tail",
     "SELECT x\ud800y FROM t WHERE (z\udfff",
+    "SELECT a FROM t WHERE b = '😀 unclosed",
+    "SELECT [é FROM t",
 ]
 
 
@@ -33,6 +35,16 @@ def test_code_points_not_bytes():
         ("dropped text", 20, 6, "DROP x")
     # The composer counts bytes of UTF-8, where the two emoji take eight.
     assert q.input.encode().index(b"DROP") == 26
+
+
+def test_an_unclosed_quote_or_comment_is_found_at_its_opener():
+    for text, opener, structured in [("SELECT '😀', 'é FROM t", "'é", False),
+                                     ("SELECT '😀', a /* 𠜎 FROM t", "/*", True),
+                                     ("SELECT 'ü' FROM t WHERE $x$ 😀", "$x$", True)]:
+        q = tessary.Statement(text, structured=structured)
+        [unclosed] = [f for f in q.findings if f.kind == "unclosed quote or comment"]
+        assert unclosed.offset == q.input.index(opener)
+        assert q.input[unclosed.offset:unclosed.offset + unclosed.length] == unclosed.text
 
 
 @pytest.mark.parametrize("structured", [False, True])
