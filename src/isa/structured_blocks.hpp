@@ -214,27 +214,29 @@ ParenMoves parenMoves(std::uint64_t opens, std::uint64_t closes) {
 template <BlockKernel Kernel>
 std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t& depth,
                           bool wanted) {
-    if ((opens | closes) == 0) return depth == 0 ? ~std::uint64_t{0} : 0;
     const std::size_t before = depth;
-    const int closing = static_cast<int>(bitCount(closes));
-    const int rise = static_cast<int>(bitCount(opens)) - closing;
-    if (before > static_cast<std::size_t>(closing)) {
-        depth = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(before) + rise);
-        return 0;
-    }
+    const int rise = static_cast<int>(bitCount(opens)) - static_cast<int>(bitCount(closes));
+    // The unmatched ")": the most by which the ")" run ahead of the "(" before them. The first
+    // four are looked at without a branch, as blocks seldom hold more.
     int drops = 0;
-    int seen = 0;
-    for (std::uint64_t rest = closes; rest != 0; rest &= rest - 1) {
-        ++seen;
+    std::uint64_t rest = closes;
+    for (int seen = 1; seen <= 4; ++seen) {
+        const std::uint64_t close = rest & (~rest + 1);
+        const int ahead = seen - static_cast<int>(bitCount(opens & (close - 1)));
+        drops = close != 0 && ahead > drops ? ahead : drops;
+        rest &= rest - 1;
+    }
+    for (int seen = 5; rest != 0; ++seen, rest &= rest - 1) {
         const int ahead = seen - static_cast<int>(bitCount(opens & ((rest & (~rest + 1)) - 1)));
         drops = std::max(drops, ahead);
     }
     const auto floor = std::max(before, static_cast<std::size_t>(drops));
     depth = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(floor) + rise);
     if (!wanted) return 0;
+    if ((opens | closes) == 0) return before == 0 ? ~std::uint64_t{0} : 0;
+    if (before > static_cast<std::size_t>(drops)) return 0;
     const ParenMoves moves = parenMoves<Kernel>(opens, closes);
     if (before == 0) return moves.atLowest;
-    if (before > static_cast<std::size_t>(drops)) return 0;
     std::uint64_t unmatched = moves.unmatched;
     for (std::size_t k = 1; k < before; ++k) unmatched &= unmatched - 1;
     return moves.atLowest & from(lowest(unmatched));
