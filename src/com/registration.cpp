@@ -1,163 +1,87 @@
 #include "registration.hpp"
 
-#include <oleauto.h>
 #include <olectl.h>
-#include <wrl/client.h>
 
 #include <initializer_list>
-#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "module.hpp"
-#include "tessary_com.h"
-
-using Microsoft::WRL::ComPtr;
+#include "registration_table.hpp"
 
 namespace tessary::com {
 
 namespace {
 
-constexpr const wchar_t* kProgId = TESSARY_PROGID;
-constexpr const wchar_t* kVersion = L"1.0";
-// Automation's own marshaler, which proxies dual interfaces from their type library.
-constexpr const wchar_t* kAutomationMarshaler = L"{00020424-0000-0000-C000-000000000046}";
+namespace reg = registration;
 
 #ifdef _WIN64
-constexpr const wchar_t* kOwnPlatform = L"win64";
-constexpr const wchar_t* kOtherPlatform = L"win32";
+constexpr std::wstring_view kOwnPlatform = reg::kPlatform64;
+constexpr std::wstring_view kOtherPlatform = reg::kPlatform32;
 #else
-constexpr const wchar_t* kOwnPlatform = L"win32";
-constexpr const wchar_t* kOtherPlatform = L"win64";
+constexpr std::wstring_view kOwnPlatform = reg::kPlatform32;
+constexpr std::wstring_view kOtherPlatform = reg::kPlatform64;
 #endif
 
-std::wstring GuidText(REFGUID guid) {
-    wchar_t text[39];
-    StringFromGUID2(guid, text, 39);
-    return text;
-}
-
-struct BstrFree {
-    void operator()(OLECHAR* text) const noexcept { SysFreeString(text); }
-};
-using OwnedBstr = std::unique_ptr<OLECHAR, BstrFree>;
-
-std::wstring Text(const OwnedBstr& text) {
-    return std::wstring(text.get(), SysStringLen(text.get()));
-}
-
-// The keys, relative to the classes root.
+// The keys that removal works on, relative to the classes root.
 struct Keys {
-    std::wstring clsid = GuidText(CLSID_clsTessary);
-    std::wstring classKey = L"CLSID\\" + clsid;
-    std::wstring libid = GuidText(LIBID_Tessary);
-    std::wstring library = L"TypeLib\\" + libid;
-    std::wstring libraryVersion = library + L"\\" + kVersion;
+    reg::Facts facts{};
+    std::wstring classKey = reg::Expand(L"CLSID\\{clsid}", facts);
+    std::wstring progId = reg::Expand(L"{progid}", facts);
+    std::wstring library = reg::Expand(L"TypeLib\\{libid}", facts);
+    std::wstring libraryVersion = reg::Expand(L"TypeLib\\{libid}\\{version}", facts);
     std::wstring locale = libraryVersion + L"\\409";
-    std::wstring interfaceKey = L"Interface\\" + GuidText(IID__clsTessary);
 };
 
-// The names registered for the library and its interface are the type library's own.
-struct Names {
-    OwnedBstr library;
-    OwnedBstr interfaceName;
-};
-
-HRESULT ReadNames(const std::wstring& path, Names& names) {
-    // REGKIND_NONE: reading the embedded library must not register it.
-    ComPtr<ITypeLib> library;
-    ComPtr<ITypeInfo> info;
-    BSTR text = nullptr;
-    if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library))) return SELFREG_E_TYPELIB;
-    if (FAILED(library->GetDocumentation(-1, nullptr, &text, nullptr, nullptr))) {
-        return SELFREG_E_TYPELIB;
-    }
-    names.library.reset(text);
-    if (FAILED(library->GetTypeInfoOfGuid(IID__clsTessary, &info))) return SELFREG_E_TYPELIB;
-    text = nullptr;
-    if (FAILED(info->GetDocumentation(MEMBERID_NIL, &text, nullptr, nullptr, nullptr))) {
-        return SELFREG_E_TYPELIB;
-    }
-    names.interfaceName.reset(text);
-    return S_OK;
+HRESULT Write(const ClassesRoot& root, const reg::Value& value, const reg::Facts& facts,
+              const reg::Interface& item) {
+    const std::wstring name(value.name);
+    const LSTATUS status = root.Write(reg::Expand(value.key, facts, item),
+                                      name.empty() ? nullptr : name.c_str(),
+                                      reg::Expand(value.data, facts, item));
+    return status == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
 }
 
-struct Value {
-    const std::wstring& key;
-    const wchar_t* name;
-    std::wstring value;
-};
-
-HRESULT WriteAll(const ClassesRoot& root, std::initializer_list<Value> values, HRESULT failure) {
-    for (const Value& v : values) {
-        if (root.Write(v.key, v.name, v.value) != ERROR_SUCCESS) return failure;
+HRESULT WriteAll(const ClassesRoot& root, const std::wstring& path) {
+    const reg::Facts facts{path, path.substr(0, path.find_last_of(L'\\')), kOwnPlatform};
+    for (const reg::Value& value : reg::kValues) {
+        if (const HRESULT result = Write(root, value, facts, reg::kInterfaces[0]); FAILED(result)) {
+            return result;
+        }
+    }
+    for (const reg::Interface& item : reg::kInterfaces) {
+        for (const reg::Value& value : reg::kInterfaceValues) {
+            if (const HRESULT result = Write(root, value, facts, item); FAILED(result)) {
+                return result;
+            }
+        }
     }
     return S_OK;
-}
-
-HRESULT WriteTypeLibrary(const ClassesRoot& root, const Keys& k, const std::wstring& path,
-                         const Names& names) {
-    const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
-    const std::wstring platform = k.locale + L"\\" + kOwnPlatform;
-    const std::wstring flags = k.libraryVersion + L"\\FLAGS";
-    const std::wstring helpDir = k.libraryVersion + L"\\HELPDIR";
-    const std::wstring proxy = k.interfaceKey + L"\\ProxyStubClsid";
-    const std::wstring proxy32 = k.interfaceKey + L"\\ProxyStubClsid32";
-    const std::wstring typeLib = k.interfaceKey + L"\\TypeLib";
-    return WriteAll(root,
-                    {
-                        {k.libraryVersion, nullptr, Text(names.library)},
-                        {flags, nullptr, L"0"},
-                        {helpDir, nullptr, folder},
-                        {platform, nullptr, path},
-                        {k.interfaceKey, nullptr, Text(names.interfaceName)},
-                        {proxy, nullptr, kAutomationMarshaler},
-                        {proxy32, nullptr, kAutomationMarshaler},
-                        {typeLib, nullptr, k.libid},
-                        {typeLib, L"Version", kVersion},
-                    },
-                    SELFREG_E_TYPELIB);
-}
-
-HRESULT WriteClass(const ClassesRoot& root, const Keys& k, const std::wstring& path) {
-    const std::wstring server = k.classKey + L"\\InprocServer32";
-    const std::wstring progIdOfClass = k.classKey + L"\\ProgID";
-    const std::wstring libraryOfClass = k.classKey + L"\\TypeLib";
-    const std::wstring versionOfClass = k.classKey + L"\\VERSION";
-    const std::wstring progId = kProgId;
-    const std::wstring classOfProgId = progId + L"\\CLSID";
-    return WriteAll(root,
-                    {
-                        {k.classKey, nullptr, kProgId},
-                        {server, nullptr, path},
-                        {server, L"ThreadingModel", L"Apartment"},
-                        {progIdOfClass, nullptr, kProgId},
-                        {libraryOfClass, nullptr, k.libid},
-                        {versionOfClass, nullptr, kVersion},
-                        {progId, nullptr, kProgId},
-                        {classOfProgId, nullptr, k.clsid},
-                    },
-                    SELFREG_E_CLASS);
 }
 
 bool OtherBitnessRegistered(const ClassesRoot& root, const Keys& k) {
     return root.Exists(k.classKey, View::Other) ||
-           root.Exists(k.locale + L"\\" + kOtherPlatform, View::Own);
+           root.Exists(k.locale + L"\\" + std::wstring(kOtherPlatform), View::Own);
 }
 
 HRESULT Unregister(const ClassesRoot& root) {
     const Keys k;
     // The class and the interface have a key per view (Windows and Wine redirect both).
     bool ok = root.RemoveTree(k.classKey, View::Own) == ERROR_SUCCESS;
-    ok = root.RemoveTree(k.interfaceKey, View::Own) == ERROR_SUCCESS && ok;
-    ok = root.RemoveTree(k.locale + L"\\" + kOwnPlatform, View::Own) == ERROR_SUCCESS && ok;
+    for (const reg::Interface& item : reg::kInterfaces) {
+        const std::wstring key = reg::Expand(L"Interface\\{iid}", k.facts, item);
+        ok = root.RemoveTree(key, View::Own) == ERROR_SUCCESS && ok;
+    }
+    const std::wstring platform = k.locale + L"\\" + std::wstring(kOwnPlatform);
+    ok = root.RemoveTree(platform, View::Own) == ERROR_SUCCESS && ok;
     root.RemoveIfEmpty(k.locale);
     if (!OtherBitnessRegistered(root, k)) {
         // Shared keys, removed through both views: where a system keeps them per view after
         // all, each view had its copy; where it shares them, the second removal finds nothing.
         for (const View view : {View::Bits64, View::Bits32}) {
             ok = root.RemoveTree(k.libraryVersion, view) == ERROR_SUCCESS && ok;
-            ok = root.RemoveTree(kProgId, view) == ERROR_SUCCESS && ok;
+            ok = root.RemoveTree(k.progId, view) == ERROR_SUCCESS && ok;
         }
         root.RemoveIfEmpty(k.library);
     }
@@ -179,12 +103,7 @@ HRESULT Guarded(Body body) noexcept {
 
 HRESULT RegisterServer(const ClassesRoot& root) noexcept {
     return Guarded([&] {
-        const std::wstring path = ModulePath();
-        const Keys k;
-        Names names;
-        HRESULT result = ReadNames(path, names);
-        if (SUCCEEDED(result)) result = WriteTypeLibrary(root, k, path, names);
-        if (SUCCEEDED(result)) result = WriteClass(root, k, path);
+        const HRESULT result = WriteAll(root, ModulePath());
         if (FAILED(result)) Unregister(root);
         return result;
     });
