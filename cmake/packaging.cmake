@@ -7,21 +7,4 @@ include(${CMAKE_CURRENT_LIST_DIR}/packaging/manual-page.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/packaging/linux.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/packaging/windows.cmake)
 
-find_program(TESSARY_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-include(GNUInstallDirs)
-add_test(NAME Packaging.Contents
-         COMMAND ${CMAKE_COMMAND}
-                 -DPACKAGE_DIR=${PROJECT_BINARY_DIR}
-                 -DVERSION=${PROJECT_VERSION}
-                 -DLIBDIR=${CMAKE_INSTALL_LIBDIR}
-                 -DOBJDUMP=${TESSARY_OBJDUMP}
-                 -DPYTHON=${Python3_EXECUTABLE}
-                 -DNM=${CMAKE_NM}
-                 -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-                 -DWORK_DIR=${PROJECT_BINARY_DIR}/package-check
-                 -DGENERATOR=${CMAKE_GENERATOR}
-                 -DC_COMPILER=${CMAKE_C_COMPILER}
-                 -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
-                 -P ${PROJECT_SOURCE_DIR}/tests/packaging/check_packages.cmake)
-set_tests_properties(Packaging.Contents PROPERTIES TIMEOUT 240)
+include(${PROJECT_SOURCE_DIR}/tests/packaging/packages.cmake)
