@@ -37,9 +37,9 @@ struct Keys {
 HRESULT Write(const ClassesRoot& root, const reg::Value& value, const reg::Facts& facts,
               const reg::Interface& item) {
     const std::wstring name(value.name);
-    const LSTATUS status = root.Write(reg::Expand(value.key, facts, item),
-                                      name.empty() ? nullptr : name.c_str(),
-                                      reg::Expand(value.data, facts, item));
+    const LSTATUS status =
+        root.Write(reg::Expand(value.key, facts, item), name.empty() ? nullptr : name.c_str(),
+                   reg::Expand(value.data, facts, item));
     return status == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
 }
 

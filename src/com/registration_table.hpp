@@ -9,7 +9,8 @@
 // and data, {name} stands for a fact filled in by whoever writes the rows (Facts below).
 //
 // Compiled into the DLL and into a native program, so it needs only GUID from <rpc.h>: the
-// Windows header in the DLL, a stand-in of the native build otherwise.
+// Windows header in the DLL, a stand-in of the native build otherwise. The build defines
+// TESSARY_PROGID and TESSARY_LIBRARY_HELP, wide strings (cmake/windows-target.cmake).
 
 #include <rpc.h>
 
@@ -42,7 +43,8 @@ struct Interface {
 };
 
 // widl names an interface's IID after the interface: one token gives both.
-#define TESSARY_INTERFACE(name) Interface{IID_##name, L"" #name}
+#define TESSARY_INTERFACE(name) \
+    { IID_##name, L"" #name }
 
 // The dual interfaces of the type library, each marshalled by automation from the library.
 inline constexpr Interface kInterfaces[] = {

@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool win64 = arch == "x64";
-    const reg::Facts facts{Wide(argv[2]), Wide(argv[3]), win64 ? reg::kPlatform64 : reg::kPlatform32};
+    const reg::Facts facts{Wide(argv[2]), Wide(argv[3]),
+                           win64 ? reg::kPlatform64 : reg::kPlatform32};
     std::cout << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                  "<!-- Generated from the component's registration table: what DllRegisterServer"
                  " writes for "
