@@ -8,7 +8,7 @@
 #       values), removes with msiexec /x and finds nothing left
 #   msi_under_wine.sh upgrade ARCH TEMPLATE MSI NEXT_MSI COMMON SUITE
 #       installs MSI, then NEXT_MSI (a later version): one product is left, the later one, and
-#       it works; removing it leaves nothing
+#       it works; MSI is refused then; removing NEXT_MSI leaves nothing
 #   msi_under_wine.sh side-by-side FIRST TEMPLATE X86_MSI X64_MSI COMMON SUITE
 #       installs both; removing FIRST leaves the other working and its registry as if installed
 #       alone; removing the other leaves nothing
@@ -151,11 +151,18 @@ upgrade() {
     install_msi "$arch" "$msi"
     install_msi "$arch" "$next"
     [[ $(product_count "$name") -eq 1 ]] || fail "$name is installed more than once"
-    query "$(view_of "$arch")" \
-        'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /v DisplayVersion |
-        grep -q "DisplayVersion *REG_SZ *${NEXT_VERSION}\$" ||
+    # Read whole before matching: grep -q stopping early would fail the pipe (pipefail).
+    local versions
+    versions=$(query "$(view_of "$arch")" \
+        'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /v DisplayVersion)
+    grep -q "DisplayVersion *REG_SZ *${NEXT_VERSION}\$" <<<"$versions" ||
         fail "the installed version is not ${NEXT_VERSION}"
     echo "$arch: ${NEXT_VERSION} replaced the earlier version; one product installed"
+    local status=0
+    tool "$arch" msiexec /i "$(windows_path "$msi")" /qn || status=$?
+    [[ $status -ne 0 ]] || fail "the earlier version installed over ${NEXT_VERSION}"
+    [[ $(product_count "$name") -eq 1 ]] || fail "the refused downgrade left a second product"
+    echo "$arch: installing the earlier version again is refused (msiexec exit status $status)"
     expect_installed "$arch" "$common" "$suite"
     remove_msi "$arch" "$next"
     expect_no_files "$arch"
