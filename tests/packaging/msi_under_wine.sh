@@ -18,7 +18,7 @@
 # comparing script.
 set -euo pipefail
 
-# shellcheck source=../com/run_under_wine.sh
+# shellcheck source-path=SCRIPTDIR source=../com/run_under_wine.sh
 source "$(dirname "$0")/../com/run_under_wine.sh"
 
 readonly classes='HKLM\Software\Classes'
