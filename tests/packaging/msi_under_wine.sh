@@ -39,9 +39,16 @@ msiexec() {
 install_msi() { msiexec "$1" /i "$(windows_path "$2")"; echo "$1: installed $(basename "$2")"; }
 remove_msi() { msiexec "$1" /x "$(windows_path "$2")"; echo "$1: removed $(basename "$2")"; }
 
+# Every run folder this script makes goes when it ends, whatever the outcome.
+runs=()
+trap 'for run in "${runs[@]}"; do remove_run "$run"; done' EXIT
+
 # Registry exports and comparisons live in $exports, a folder of their own (remove_run takes it
 # away with the runs).
-new_exports() { exports=$(mktemp -d "$base_tmp/tessary-wine.exports.XXXXXX"); }
+new_exports() {
+    exports=$(mktemp -d "$base_tmp/tessary-wine.exports.XXXXXX")
+    runs+=("$exports")
+}
 
 # The machine's registry, both views, as the wineserver writes it when it stops: system.reg,
 # copied to $exports/NAME.reg.
@@ -98,6 +105,7 @@ product_count() {
 fresh_prefix() {
     local arch
     clone_template "$1"
+    runs+=("$run_dir")
     make_work
     echo 'WScript.Echo "END ready"' >"$work/ready.vbs"
     for arch in x86 x64; do run_script "$arch" ready.vbs ready >/dev/null; done
@@ -115,12 +123,10 @@ expect_installed() {
 }
 
 install() {
-    local arch=$1 template=$2 msi=$3 common=$4 suite=$5 reference
+    local arch=$1 template=$2 msi=$3 common=$4 suite=$5
     new_exports
-    trap 'remove_run "${reference:-}"; remove_run "${run_dir:-}"; remove_run "$exports"' EXIT
     # The reference: regsvr32 on the package's own DLL, in the folder where the package puts it.
     fresh_prefix "$template"
-    reference=$run_dir
     mkdir -p "$(install_dir "$arch")"
     msiextract -C "$exports/files" "$msi" >/dev/null
     cp "$(find "$exports/files" -name tessary.dll)" "$(install_dir "$arch")/"
@@ -144,7 +150,6 @@ install() {
 upgrade() {
     local arch=$1 template=$2 msi=$3 next=$4 common=$5 suite=$6 name
     new_exports
-    trap 'remove_run "${run_dir:-}"; remove_run "$exports"' EXIT
     name=$(product_name "$arch")
     fresh_prefix "$template"
     export_registry before
@@ -173,14 +178,12 @@ upgrade() {
 }
 
 side_by_side() {
-    local first=$1 template=$2 common=$5 suite=$6 second arch alone
+    local first=$1 template=$2 common=$5 suite=$6 second arch
     declare -A msi=([x86]=$3 [x64]=$4)
     new_exports
-    trap 'remove_run "${alone:-}"; remove_run "${run_dir:-}"; remove_run "$exports"' EXIT
     second=$(other_arch "$first")
     # The registry of the second package installed alone, for comparison.
     fresh_prefix "$template"
-    alone=$run_dir
     install_msi "$second" "${msi[$second]}"
     export_registry alone
 
