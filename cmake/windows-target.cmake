@@ -1,6 +1,6 @@
-# Facts of the Windows target shared by the component, its install rules and its tests: the
-# bitness names, Wine's library folder for this bitness, and the GUIDs and version of the type
-# library, read from the IDL where they are written.
+# Facts of the Windows target shared by the component, its install rules, its installer packages
+# and its tests: the bitness names, Wine's library folder for this bitness, and the GUIDs, the
+# version and the help string of the type library, read from the IDL where they are written.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(TESSARY_WINDOWS_ARCH x64)
     set(TESSARY_MANIFEST_ARCH amd64)
@@ -59,3 +59,12 @@ foreach(name iid IN ZIP_LISTS TESSARY_INTERFACE_NAMES TESSARY_INTERFACE_IIDS)
     list(APPEND TESSARY_INTERFACES "${name}=${iid}")
 endforeach()
 set(TESSARY_PROGID Tessary.clsTessary)
+file(READ ${TESSARY_IDL} tessary_idl)
+if(NOT tessary_idl MATCHES "helpstring\\(\"([^\"]*)\"\\)[ \t\r\n]*\\][ \t\r\n]*library")
+    message(FATAL_ERROR "expected the library's attributes in ${TESSARY_IDL} to end in a helpstring")
+endif()
+set(TESSARY_LIBRARY_HELP "${CMAKE_MATCH_1}")
+# What the registration code (registration_table.hpp) is compiled with.
+set(TESSARY_REGISTRATION_DEFINITIONS "TESSARY_PROGID=L\"${TESSARY_PROGID}\""
+    "TESSARY_LIBRARY_HELP=L\"${TESSARY_LIBRARY_HELP}\""
+    "TESSARY_TYPELIB_VERSION=L\"${TESSARY_TYPELIB_VERSION}\"")

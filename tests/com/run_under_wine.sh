@@ -476,7 +476,7 @@ image() {
     local dll=$1 objdump=$2 header=$3 listing imports exports expected
     listing=$("$objdump" -p "$dll")
     imports=$(sed -n 's/^\tDLL Name: //p' <<<"$listing" | tr '[:upper:]' '[:lower:]' | sort | xargs)
-    [[ $imports == "advapi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll" ]] ||
+    [[ $imports == "advapi32.dll kernel32.dll msvcrt.dll oleaut32.dll" ]] ||
         fail "unexpected imports: $imports"
     exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^\t\[ *[0-9]*\] //p' <<<"$listing" |
         sort | xargs)
@@ -490,6 +490,9 @@ image() {
     echo "imports: $imports"
     echo "exports: $exports"
 }
+
+# Sourced (by the installer packages' tests), the script only defines its functions.
+[[ ${BASH_SOURCE[0]} == "$0" ]] || return 0
 
 mode=${1:-}
 shift || true

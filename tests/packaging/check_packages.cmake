@@ -1,7 +1,8 @@
-# cmake -P script: checks the release packages in PACKAGE_DIR. The Windows zip holds x86/ and x64/
-# with a DLL of the right bitness each and the README; the .tar.gz holds the Linux tree, and a
-# consumer builds and runs against it extracted; the .deb, read with dpkg-deb, has the same files
-# under /usr, and a consumer builds and runs against its extracted tree too.
+# cmake -P script: checks the release archives in PACKAGE_DIR. The Windows zip holds x86/ and x64/
+# with a DLL of the right bitness each and the README, and each bitness has its installer
+# package; the .tar.gz holds the Linux tree, and a consumer builds and runs against it extracted.
+# (The Debian packages have check_debian.cmake, the installer packages' behaviour
+# msi_under_wine.sh.)
 
 include(${CMAKE_CURRENT_LIST_DIR}/run_checked.cmake)
 
@@ -52,6 +53,17 @@ if(NOT manifest MATCHES "processorArchitecture=\"x86\"")
     message(FATAL_ERROR "the x86 manifest does not name x86")
 endif()
 message(STATUS "${zip}: x86 and x64 complete")
+# wixl writes the bitness into the package's template: x64 or Intel (x86).
+foreach(arch_template x86=Intel x64=x64)
+    string(REPLACE "=" ";" pair ${arch_template})
+    list(GET pair 0 arch)
+    list(GET pair 1 template)
+    run(msiinfo suminfo ${PACKAGE_DIR}/tessary-${VERSION}-${arch}.msi)
+    if(NOT run_output MATCHES "Template: ${template};1033")
+        message(FATAL_ERROR "tessary-${VERSION}-${arch}.msi is not an ${template} package:\n${run_output}")
+    endif()
+endforeach()
+message(STATUS "tessary-${VERSION}-x86.msi and -x64.msi: one per bitness")
 
 # Linux, .tar.gz
 set(linux_files include/tessary/tessary.h include/tessary/tessary.hpp include/tessary/export.h
@@ -63,25 +75,3 @@ run(${CMAKE_COMMAND} -E chdir ${WORK_DIR} ${CMAKE_COMMAND} -E tar xf ${tgz})
 set(linux ${WORK_DIR}/tessary-${VERSION}-linux)
 expect_files(${linux} ${linux_files})
 consume(${linux} ${LIBDIR} tar.gz)
-
-# Linux, .deb
-file(GLOB debs ${PACKAGE_DIR}/tessary_${VERSION}_*.deb)
-list(LENGTH debs deb_count)
-if(NOT deb_count EQUAL 1)
-    message(FATAL_ERROR "expected one tessary_${VERSION}_*.deb in ${PACKAGE_DIR}, found: ${debs}")
-endif()
-run(dpkg-deb --field ${debs} Package Version)
-if(NOT run_output STREQUAL "Package: tessary\nVersion: ${VERSION}\n")
-    message(FATAL_ERROR "unexpected control fields:\n${run_output}")
-endif()
-run(dpkg-deb --contents ${debs})
-set(listing "${run_output}")
-foreach(file ${linux_files})
-    if(NOT listing MATCHES "\\./usr/${file}")
-        message(FATAL_ERROR "the .deb does not hold /usr/${file}:\n${listing}")
-    endif()
-endforeach()
-set(deb_tree ${WORK_DIR}/deb)
-run(dpkg-deb --extract ${debs} ${deb_tree})
-consume(${deb_tree}/usr ${LIBDIR} deb)
-message(STATUS "${debs}: control fields and contents as expected")
