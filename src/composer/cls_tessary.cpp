@@ -17,7 +17,7 @@ template <typename CodeUnit>
 void BasicTessary<CodeUnit>::InitClauseTable() {
     clauseList_.reserve(kKeywordTable.size());
     for (const KeywordRow& row : kKeywordTable) {
-        clauseList_.add(String(row.key.begin(), row.key.end()), row.index);
+        clauseList_.add(row.key, row.index);
     }
 }
 
