@@ -3,6 +3,7 @@
 #include "composer/code_units.hpp"
 #include "composer/compose.hpp"
 #include "composer/text.hpp"
+#include "composer/word_starts.hpp"
 #include "scan/scan.hpp"
 #include "shape/shape.hpp"
 
@@ -85,16 +86,7 @@ const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::readText(
     const String& field = clauseText(row);
     if (row != ClauseRow::Select) return field;
     static constexpr CodeUnit kDistinct[] = {'D', 'I', 'S', 'T', 'I', 'N', 'C', 'T', ' '};
-    const View word(kDistinct, std::size(kDistinct));
-    std::size_t at = View(field).find(word);
-    if (at == View::npos) return field;
-    selectView_.clear();
-    std::size_t from = 0;
-    for (; at != View::npos; at = View(field).find(word, from)) {
-        selectView_.append(View(field).substr(from, at - from));
-        from = at + word.size();
-    }
-    selectView_.append(View(field).substr(from));
+    if (!text::withoutWord(View(field), kDistinct, selectView_)) return field;
     return selectView_;
 }
 
