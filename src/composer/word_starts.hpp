@@ -54,6 +54,9 @@ void forEachWordStart(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)
 template <typename CodeUnit, std::size_t N>
 bool withoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[N],
                  std::basic_string<CodeUnit>& out) {
+    // A short text, as most select lists are, is searched once, which tells that it holds no
+    // occurrence more cheaply than the passes below.
+    if (s.size() < 64 && s.find(std::basic_string_view<CodeUnit>(word, N)) == s.npos) return false;
     std::size_t count = 0;
     forEachWordStart(s, word, [&count](std::size_t, unsigned bits) {
         for (; bits != 0; bits &= bits - 1) ++count;
