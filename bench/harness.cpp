@@ -170,24 +170,28 @@ Row measure(const Workload& workload, const Timing& timing) {
     };
 
     Contender ours, fresh, cxx, flatSplit, reference, copying, copying3, sqlite;
-    for (int s = 0; s < timing.samples; ++s) {
-        if (workload.structured) flatSplit.sample(timing, flatPass);
-        copying.sample(timing, memcpyPass);
-        copying3.sample(timing, memcpy3Pass);
-        if (throughC) {
-            ours.sample(timing, cPass);
-        } else if (freshOnly) {
-            ours.sample(timing, freshPass);
-        } else {
-            ours.sample(timing, reusedPass);
+    {
+        // Timed without counting: the counts come from the untimed passes below.
+        const support::HeapCountingPaused paused;
+        for (int s = 0; s < timing.samples; ++s) {
+            if (workload.structured) flatSplit.sample(timing, flatPass);
+            copying.sample(timing, memcpyPass);
+            copying3.sample(timing, memcpy3Pass);
+            if (throughC) {
+                ours.sample(timing, cPass);
+            } else if (freshOnly) {
+                ours.sample(timing, freshPass);
+            } else {
+                ours.sample(timing, reusedPass);
+            }
+            if (throughC || freshOnly) {
+                cxx.sample(timing, reusedPass);
+            } else {
+                fresh.sample(timing, freshPass);
+            }
+            reference.sample(timing, referencePass);
+            sqlite.sample(timing, sqlitePass);
         }
-        if (throughC || freshOnly) {
-            cxx.sample(timing, reusedPass);
-        } else {
-            fresh.sample(timing, freshPass);
-        }
-        reference.sample(timing, referencePass);
-        sqlite.sample(timing, sqlitePass);
     }
     row.ours = ours.seconds() / ops;
     row.oursFresh = (freshOnly ? ours : fresh).seconds() / ops;

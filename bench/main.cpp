@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "findings_cost.hpp"
+#include "getter_texts.hpp"
 #include "harness.hpp"
 #include "isa/scan_path.hpp"
 #include "report.hpp"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     }
     if (!quick) workloads.push_back(realisticStatement(100 * kMiB, 13));
     for (Workload& w : adversarialTexts(kMiB)) workloads.push_back(std::move(w));
+    for (Workload& w : getterTexts(kMiB)) workloads.push_back(std::move(w));
 
     // The structured split beside the flat one on the same texts, then its own hard cases.
     Workload everydayStructured = structuredVersion(everyday);

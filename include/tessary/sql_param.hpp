@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 
 namespace tessary {
 
@@ -21,6 +20,17 @@ class BasicSQLParam {
   public:
     using String = std::basic_string<CodeUnit>;
 
+    // Only the clause list can make the tag, so only it makes entries. The constructor that takes
+    // the tag is public so that the list builds each entry in place in its storage: a fresh
+    // composer makes its whole list without moving a string.
+    class ListTag {
+        friend class BasicSQLParams<CodeUnit>;
+        ListTag() = default;
+    };
+    // An ASCII `key` is widened unit by unit.
+    BasicSQLParam(ListTag, std::string_view key, std::int32_t index)
+        : index_(index), key_(key.begin(), key.end()) {}
+
     const String& Value() const { return value_; }
     std::int32_t Index() const { return index_; }
     const String& Key() const { return key_; }
@@ -28,8 +38,6 @@ class BasicSQLParam {
   private:
     friend class BasicSQLParams<CodeUnit>;
     friend class BasicTessary<CodeUnit>;
-
-    BasicSQLParam(String key, std::int32_t index) : index_(index), key_(std::move(key)) {}
 
     // Assigns in place so that a reused entry keeps its capacity; an ASCII `std::string_view`
     // (a flag word) is widened unit by unit.

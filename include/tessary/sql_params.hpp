@@ -4,7 +4,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "sql_param.hpp"
@@ -40,8 +40,8 @@ class BasicSQLParams {
 
     // Room for `count` entries, so that filling a list of known size allocates its storage once.
     void reserve(std::size_t count) { entries_.reserve(count); }
-    void add(std::basic_string<CodeUnit> key, std::int32_t index) {
-        entries_.push_back(Param(std::move(key), index));
+    void add(std::string_view key, std::int32_t index) {
+        entries_.emplace_back(typename Param::ListTag{}, key, index);
     }
     // The composer's fast path: position 1..Count(), already known to be valid.
     Param& at(std::int32_t position) { return entries_[static_cast<std::size_t>(position - 1)]; }

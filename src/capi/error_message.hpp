@@ -6,30 +6,33 @@
 
 namespace tessary::capi {
 
-// The text behind tessary_last_error. Recording never throws, because it runs while a failure is
-// being turned into a status: when the text cannot be stored, a fixed one stands in for it.
+// The text behind tessary_last_error. Clearing is one store, because every call clears it
+// before it does anything else. Recording never throws, because it runs while a failure is being
+// turned into a status: when the text cannot be stored, a fixed one stands in for it.
 class ErrorMessage {
   public:
-    void clear() noexcept {
-        text_.clear();
-        fixed_ = nullptr;
-    }
+    ErrorMessage() = default;
+    // shown_ may point into text_, so a copy would point into the original.
+    ErrorMessage(const ErrorMessage&) = delete;
+    ErrorMessage& operator=(const ErrorMessage&) = delete;
+
+    void clear() noexcept { shown_ = ""; }
 
     void set(std::initializer_list<std::string_view> parts) noexcept {
         try {
             text_.clear();
             for (const std::string_view part : parts) text_.append(part);
-            fixed_ = nullptr;
+            shown_ = text_.c_str();
         } catch (...) {
-            fixed_ = "out of memory while recording the error message";
+            shown_ = "out of memory while recording the error message";
         }
     }
 
-    const char* c_str() const noexcept { return fixed_ != nullptr ? fixed_ : text_.c_str(); }
+    const char* c_str() const noexcept { return shown_; }
 
   private:
     std::string text_;
-    const char* fixed_ = nullptr;
+    const char* shown_ = "";
 };
 
 }  // namespace tessary::capi

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -17,47 +18,69 @@ using tessary::Property;
 
 enum class Kind { Text, Flag };
 
-tessary_status fail(tessary_composer& c, tessary_status status,
-                    std::initializer_list<std::string_view> message) noexcept {
+// Failures are worded out of line, so that a call that succeeds carries none of that work: its
+// checks are a few compares, and its message is cleared with one store.
+[[gnu::cold, gnu::noinline]] tessary_status fail(
+    tessary_composer& c, tessary_status status,
+    std::initializer_list<std::string_view> message) noexcept {
     c.error.set(message);
     return status;
 }
 
-tessary_status lookup(tessary_composer& c, const char* name, Property& found) {
+[[gnu::cold, gnu::noinline]] tessary_status unknownName(tessary_composer& c, const char* name) {
     if (name == nullptr) return fail(c, TESSARY_NULL_POINTER, {"the property name is NULL"});
-    const std::optional<Property> p = tessary::propertyFromName(name);
-    if (!p) return fail(c, TESSARY_UNKNOWN_PROPERTY, {"no property is named \"", name, "\""});
-    found = *p;
-    return TESSARY_OK;
+    return fail(c, TESSARY_UNKNOWN_PROPERTY, {"no property is named \"", name, "\""});
 }
 
-tessary_status lookup(tessary_composer& c, int number, Property& found) {
-    const std::optional<Property> p = tessary::propertyFromNumber(number);
-    if (!p) {
-        const std::string shown = std::to_string(number);
-        const std::string last = std::to_string(tessary::kPropertyCount);
-        return fail(c, TESSARY_UNKNOWN_PROPERTY,
-                    {"no property has number ", shown, "; they are numbered 1 to ", last});
-    }
-    found = *p;
-    return TESSARY_OK;
+[[gnu::cold, gnu::noinline]] tessary_status unknownNumber(tessary_composer& c, int number) {
+    const std::string shown = std::to_string(number);
+    const std::string last = std::to_string(tessary::kPropertyCount);
+    return fail(c, TESSARY_UNKNOWN_PROPERTY,
+                {"no property has number ", shown, "; they are numbered 1 to ", last});
+}
+
+[[gnu::cold, gnu::noinline]] tessary_status wrongKind(tessary_composer& c, Property p) {
+    return fail(
+        c, TESSARY_WRONG_KIND,
+        {tessary::propertyName(p), tessary::isFlagProperty(p)
+                                       ? " is a flag: use tessary_get_flag and tessary_set_flag"
+                                       : " is a text: use tessary_get_text and tessary_set_text"});
+}
+
+std::optional<Property> propertyOf(const char* name) {
+    if (name == nullptr) return std::nullopt;
+    return tessary::propertyFromName(name);
+}
+
+std::optional<Property> propertyOf(int number) {
+    return tessary::propertyFromNumber(number);
+}
+
+tessary_status unknown(tessary_composer& c, const char* name) {
+    return unknownName(c, name);
+}
+
+tessary_status unknown(tessary_composer& c, int number) {
+    return unknownNumber(c, number);
 }
 
 template <typename Key>
 tessary_status find(tessary_composer& c, Key key, Kind wanted, Property& found) {
-    if (const tessary_status s = lookup(c, key, found); s != TESSARY_OK) return s;
-    const bool isFlag = tessary::isFlagProperty(found);
-    if (isFlag == (wanted == Kind::Flag)) return TESSARY_OK;
-    return fail(c, TESSARY_WRONG_KIND,
-                {tessary::propertyName(found),
-                 isFlag ? " is a flag: use tessary_get_flag and tessary_set_flag"
-                        : " is a text: use tessary_get_text and tessary_set_text"});
+    const std::optional<Property> p = propertyOf(key);
+    if (!p) [[unlikely]]
+        return unknown(c, key);
+    found = *p;
+    if (tessary::isFlagProperty(found) != (wanted == Kind::Flag)) [[unlikely]] {
+        return wrongKind(c, found);
+    }
+    return TESSARY_OK;
 }
 
 // No exception may cross into C: every one becomes a status with its message on the composer.
 template <typename Body>
 tessary_status guarded(tessary_composer* composer, Body body) noexcept {
-    if (composer == nullptr) return TESSARY_NULL_POINTER;
+    if (composer == nullptr) [[unlikely]]
+        return TESSARY_NULL_POINTER;
     tessary_composer& c = *composer;
     c.error.clear();
     try {
@@ -71,27 +94,73 @@ tessary_status guarded(tessary_composer* composer, Body body) noexcept {
     }
 }
 
+// The readers by property number (0 stands for none), null where the property is of the other
+// kind: for a read, one load tells that the property exists, that it is of the kind asked for,
+// and where its getter is. Both tables follow the property table.
+using TextReader = const std::string& (*)(const tessary::clsTessary&);
+using FlagReader = tessary::Flag (*)(const tessary::clsTessary&);
+
+#define TESSARY_TEXT_READER_Text(name) \
+    [](const tessary::clsTessary& c) -> const std::string& { return c.name(); }
+#define TESSARY_TEXT_READER_Flag(name) nullptr
+#define TESSARY_FLAG_READER_Text(name) nullptr
+#define TESSARY_FLAG_READER_Flag(name) [](const tessary::clsTessary& c) { return c.name(); }
+#define TESSARY_TEXT_READER(name, number, kind, row, dispid) TESSARY_TEXT_READER_##kind(name),
+#define TESSARY_FLAG_READER(name, number, kind, row, dispid) TESSARY_FLAG_READER_##kind(name),
+constexpr TextReader kTextReaders[] = {nullptr, TESSARY_PROPERTIES(TESSARY_TEXT_READER)};
+constexpr FlagReader kFlagReaders[] = {nullptr, TESSARY_PROPERTIES(TESSARY_FLAG_READER)};
+#undef TESSARY_FLAG_READER
+#undef TESSARY_TEXT_READER
+#undef TESSARY_FLAG_READER_Flag
+#undef TESSARY_FLAG_READER_Text
+#undef TESSARY_TEXT_READER_Flag
+#undef TESSARY_TEXT_READER_Text
+static_assert(std::size(kTextReaders) == tessary::kPropertyCount + 1);
+
+int numberOf(int number) {
+    return static_cast<unsigned>(number) <= static_cast<unsigned>(tessary::kPropertyCount) ? number
+                                                                                           : 0;
+}
+
+int numberOf(const char* name) {
+    const std::optional<Property> p = propertyOf(name);
+    return p ? static_cast<int>(*p) : 0;
+}
+
+// Reads with `read`, or, when it is null, words why the key names no property of that kind.
+template <typename Key, typename Reader, typename Store>
+tessary_status read(tessary_composer& c, Key key, Kind wanted, Reader read, Store store) {
+    if (read == nullptr) [[unlikely]] {
+        Property p{};
+        return find(c, key, wanted, p);
+    }
+    store(read(c.composer));
+    return TESSARY_OK;
+}
+
 template <typename Key>
 tessary_status getText(tessary_composer* composer, Key key, const char** text, size_t* length) {
-    if (text != nullptr) *text = "";
-    if (length != nullptr) *length = 0;
-    return guarded(composer, [&](tessary_composer& c) {
-        if (text == nullptr || length == nullptr) {
+    const TextReader reader = kTextReaders[numberOf(key)];
+    const tessary_status status = guarded(composer, [&](tessary_composer& c) {
+        if (text == nullptr || length == nullptr) [[unlikely]] {
             return fail(c, TESSARY_NULL_POINTER, {"the text or length out-parameter is NULL"});
         }
-        Property p{};
-        if (const tessary_status s = find(c, key, Kind::Text, p); s != TESSARY_OK) return s;
-        const std::string& value = tessary::getText(c.composer, p);
-        *text = value.c_str();
-        *length = value.size();
-        return TESSARY_OK;
+        return read(c, key, Kind::Text, reader, [&](const std::string& value) {
+            *text = value.c_str();
+            *length = value.size();
+        });
     });
+    if (status != TESSARY_OK) [[unlikely]] {
+        if (text != nullptr) *text = "";
+        if (length != nullptr) *length = 0;
+    }
+    return status;
 }
 
 template <typename Key>
 tessary_status setText(tessary_composer* composer, Key key, const char* text, size_t length) {
     return guarded(composer, [&](tessary_composer& c) {
-        if (text == nullptr && length != 0) {
+        if (text == nullptr && length != 0) [[unlikely]] {
             return fail(c, TESSARY_NULL_POINTER, {"the text is NULL but its length is not 0"});
         }
         Property p{};
@@ -107,15 +176,16 @@ tessary_status setText(tessary_composer* composer, Key key, const char* text, si
 
 template <typename Key>
 tessary_status getFlag(tessary_composer* composer, Key key, int16_t* value) {
-    if (value != nullptr) *value = 0;
-    return guarded(composer, [&](tessary_composer& c) {
-        if (value == nullptr)
+    const FlagReader reader = kFlagReaders[numberOf(key)];
+    const tessary_status status = guarded(composer, [&](tessary_composer& c) {
+        if (value == nullptr) [[unlikely]] {
             return fail(c, TESSARY_NULL_POINTER, {"the value out-parameter is NULL"});
-        Property p{};
-        if (const tessary_status s = find(c, key, Kind::Flag, p); s != TESSARY_OK) return s;
-        *value = tessary::getFlag(c.composer, p);
-        return TESSARY_OK;
+        }
+        return read(c, key, Kind::Flag, reader, [&](tessary::Flag flag) { *value = flag; });
     });
+    if (status != TESSARY_OK && value != nullptr) [[unlikely]]
+        *value = 0;
+    return status;
 }
 
 template <typename Key>

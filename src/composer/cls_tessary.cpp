@@ -1,6 +1,7 @@
 #include <tessary/cls_tessary.hpp>
 
 #include "composer/compose.hpp"
+#include "composer/word_starts.hpp"
 #include "scan/scan.hpp"
 #include "shape/shape.hpp"
 #include "text/chars.hpp"
@@ -18,7 +19,7 @@ template <typename CodeUnit>
 void BasicTessary<CodeUnit>::InitClauseTable() {
     clauseList_.reserve(kKeywordTable.size());
     for (const KeywordRow& row : kKeywordTable) {
-        clauseList_.add(String(row.key.begin(), row.key.end()), row.index);
+        clauseList_.add(row.key, row.index);
     }
 }
 
@@ -123,16 +124,7 @@ const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::readText(
     const String& field = clauseText(row);
     if (row != ClauseRow::Select) return field;
     static constexpr CodeUnit kDistinct[] = {'D', 'I', 'S', 'T', 'I', 'N', 'C', 'T', ' '};
-    const View word(kDistinct, std::size(kDistinct));
-    std::size_t at = View(field).find(word);
-    if (at == View::npos) return field;
-    selectView_.clear();
-    std::size_t from = 0;
-    for (; at != View::npos; at = View(field).find(word, from)) {
-        selectView_.append(View(field).substr(from, at - from));
-        from = at + word.size();
-    }
-    selectView_.append(View(field).substr(from));
+    if (!text::withoutWord(View(field), kDistinct, selectView_)) return field;
     return selectView_;
 }
 

@@ -11,11 +11,14 @@
 namespace {
 
 constexpr std::size_t kHeader = alignof(std::max_align_t);
+// The size a block handed out while counting is paused carries instead of its own.
+constexpr std::size_t kUncounted = ~std::size_t{0};
 
 struct Counters {
     std::atomic<std::size_t> allocations{0};
     std::atomic<std::size_t> live{0};
     std::atomic<std::size_t> peak{0};
+    std::atomic<int> pauses{0};
 };
 
 // The one global object of this program: the allocator it replaces has no other place to live.
@@ -24,6 +27,10 @@ constinit Counters counters;
 void* allocate(std::size_t size) noexcept {
     void* block = std::malloc(size + kHeader);
     if (block == nullptr) return nullptr;
+    if (counters.pauses.load(std::memory_order_relaxed) != 0) {
+        *static_cast<std::size_t*>(block) = kUncounted;
+        return static_cast<char*>(block) + kHeader;
+    }
     *static_cast<std::size_t*>(block) = size;
     counters.allocations.fetch_add(1);
     const std::size_t now = counters.live.fetch_add(size) + size;
@@ -42,7 +49,8 @@ void* allocateOrThrow(std::size_t size) {
 void release(void* p) noexcept {
     if (p == nullptr) return;
     void* block = static_cast<char*>(p) - kHeader;
-    counters.live.fetch_sub(*static_cast<std::size_t*>(block));
+    const std::size_t size = *static_cast<std::size_t*>(block);
+    if (size != kUncounted) counters.live.fetch_sub(size);
     std::free(block);
 }
 
@@ -56,6 +64,14 @@ HeapCounters heapCounters() {
 
 void resetHeapPeak() {
     counters.peak.store(counters.live.load());
+}
+
+HeapCountingPaused::HeapCountingPaused() {
+    counters.pauses.fetch_add(1);
+}
+
+HeapCountingPaused::~HeapCountingPaused() {
+    counters.pauses.fetch_sub(1);
 }
 
 }  // namespace tessary::support

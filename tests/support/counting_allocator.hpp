@@ -17,4 +17,15 @@ HeapCounters heapCounters();
 // Starts a new peak measurement from the bytes held now.
 void resetHeapPeak();
 
+// While one lives, blocks are handed out uncounted and their release costs no count either, so
+// that timed runs pay what the C library's allocator costs and nothing more: counting takes
+// atomic updates, which would otherwise make every allocation of the code under test dearer.
+class HeapCountingPaused {
+  public:
+    HeapCountingPaused();
+    ~HeapCountingPaused();
+    HeapCountingPaused(const HeapCountingPaused&) = delete;
+    HeapCountingPaused& operator=(const HeapCountingPaused&) = delete;
+};
+
 }  // namespace tessary::support

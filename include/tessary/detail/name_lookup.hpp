@@ -58,7 +58,8 @@ constexpr bool sameLettersIgnoringCase(std::string_view letters, std::string_vie
 
 // A perfect hash of the names with ASCII case folded. Every name starts with "SQL"; its length,
 // its fourth letter and its last letter tell them apart, so a lookup reads three things, hashes
-// them with multipliers found while compiling, and compares once.
+// them with multipliers found while compiling, and compares once. The letters are folded by
+// setting bit 5, as the comparison does: any text may land in a slot, and the comparison decides.
 inline constexpr std::uint32_t kNameSlots = 64;
 inline constexpr std::size_t kShortestName = 4;
 
@@ -70,7 +71,7 @@ struct NameHashSeed {
 template <std::uint32_t Slots>
 constexpr std::uint32_t nameHash(std::string_view name, NameHashSeed seed) {
     const auto at = [&name](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(foldAscii(name[i])));
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) | 0x20u;
     };
     return (static_cast<std::uint32_t>(name.size()) * seed.length + at(3) * seed.fourth +
             at(name.size() - 1)) %
