@@ -37,8 +37,11 @@ set(msi ${PROJECT_BINARY_DIR}/tessary-${PROJECT_VERSION})
 math(EXPR next_patch "${PROJECT_VERSION_PATCH} + 1")
 set(next_version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${next_patch})
 set(next_dir ${PROJECT_BINARY_DIR}/msi-next-version)
+# Every interface as name=IID, separated by spaces (a list's ";" would split the environment).
+string(REPLACE ";" " " interfaces "${TESSARY_INTERFACES}")
 set(environment TESSARY_WINE64=${TESSARY_WINE64} TESSARY_WINE32=${TESSARY_WINE32}
-    TESSARY_CLSID=${TESSARY_CLSID} TESSARY_LIBID=${TESSARY_LIBID} TESSARY_IID=${TESSARY_IID}
+    TESSARY_CLSID=${TESSARY_CLSID} TESSARY_LIBID=${TESSARY_LIBID}
+    TESSARY_TYPELIB_VERSION=${TESSARY_TYPELIB_VERSION} "TESSARY_INTERFACES=${interfaces}"
     TESSARY_PROGID=${TESSARY_PROGID} REGISTRY_DIFF=${here}/registry_diff.py
     NEXT_VERSION=${next_version})
 
