@@ -10,7 +10,8 @@
 //
 // Compiled into the DLL and into a native program, so it needs only GUID from <rpc.h>: the
 // Windows header in the DLL, a stand-in of the native build otherwise. The build defines
-// TESSARY_PROGID, TESSARY_LIBRARY_HELP and TESSARY_TYPELIB_VERSION, wide strings (cmake/windows-target.cmake).
+// TESSARY_PROGID, TESSARY_LIBRARY_HELP and TESSARY_TYPELIB_VERSION, wide strings
+// (cmake/windows-target.cmake).
 
 #include <rpc.h>
 
