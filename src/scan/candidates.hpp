@@ -80,7 +80,9 @@ struct CopyOnScan {
     // The units before this one are written.
     std::size_t done = 0;
 
+    bool written() const { return done == size; }
     void finish() {
+        if (written()) return;
         std::memcpy(to + done, from + done, (size - done) * sizeof(CodeUnit));
         done = size;
     }
@@ -89,6 +91,7 @@ struct CopyOnScan {
 // For the walks over a text in place.
 struct NoCopy {
     static constexpr bool kCopies = false;
+    bool written() const { return true; }
     void finish() {}
 };
 

@@ -52,10 +52,12 @@ class Scanner {
         struct Record {
             Scanner& scanner;
             View source;
+            const Copy& copy;
             std::size_t word(std::size_t p) {
                 // Words start here, so only the keyword's own letters and spaces are left to
-                // compare, and at most one keyword can stand here.
-                const View text = Copy::kCopies ? source : scanner.s_;
+                // compare, and at most one keyword can stand here. Once the copy is written,
+                // in the copy, the text the walk reads.
+                const View text = Copy::kCopies && !copy.written() ? source : scanner.s_;
                 if (const KeywordAt k = keywordAt(text, p); k.row != 0) {
                     scanner.at(k.row).add(p);
                 }
@@ -65,7 +67,7 @@ class Scanner {
                 scanner.at(kTerminatorIndex).addAll(base, bits);
                 return kContinue;
             }
-        } record{*this, source};
+        } record{*this, source, copy};
         forEachCandidate<mode>(s_, 0, KeywordLetters{}, true, record, copy);
         for (std::int32_t row = 1; row <= kTerminatorIndex; ++row) {
             present_ |= static_cast<std::uint32_t>(at(row).kept != 0) << row;
