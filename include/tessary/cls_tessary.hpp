@@ -92,7 +92,9 @@ class BasicTessary {
     static constexpr std::uint32_t kPrefixBit = 1;
 
     void InitClauseTable();
-    void SplitStatement();
+    // Splits input_; with `unwritten`, input_'s units up to its length are still to be copied
+    // from it, which the split does on its way.
+    void SplitStatement(const View* unwritten);
     void ReadBackClauses();
     void ComposeStatement();
     // The texts that end inside a "--" comment, worked out for those not known since they were

@@ -1,3 +1,4 @@
+#include <functional>
 #include <tessary/cls_tessary.hpp>
 
 #include "composer/compose.hpp"
@@ -29,6 +30,32 @@ text::SplitMode modeOf(Flag structured) {
     return structured != kFalse ? text::SplitMode::Structured : text::SplitMode::Flat;
 }
 
+// From this length on a statement is copied by its split (in units).
+constexpr std::size_t kCopyOnScanFrom = 4 * 1024 * 1024;
+
+// Whether `text` lies in the buffer of `s`, which a change to `s` can move or overwrite.
+template <typename CodeUnit>
+bool overlaps(std::basic_string_view<CodeUnit> text, const std::basic_string<CodeUnit>& s) {
+    const std::less<const CodeUnit*> before;
+    return !before(text.data() + text.size(), s.data()) &&
+           !before(s.data() + s.capacity(), text.data());
+}
+
+// For a long statement that lies in neither `input` nor `tail`, the texts that change before
+// its split is done: makes `input` `size` units long for the split to copy the statement into,
+// the last a ";" (which the copy overwrites when the statement ends in its own), and returns
+// true. Out of line, as it is for long statements only: the copy of a short one stays inlined
+// in SQLInputString.
+template <typename CodeUnit>
+[[gnu::noinline]] bool sizedForCopy(std::basic_string_view<CodeUnit> statement,
+                                    std::basic_string<CodeUnit>& input,
+                                    const std::basic_string<CodeUnit>& tail, std::size_t size) {
+    if (overlaps(statement, input) || overlaps(statement, tail)) return false;
+    input.resize(size);
+    input.back() = CodeUnit(';');
+    return true;
+}
+
 }  // namespace
 
 template <typename CodeUnit>
@@ -39,21 +66,32 @@ void BasicTessary<CodeUnit>::SQLInputString(View statement) {
         input_.assign(statement.substr(shape.innerBegin, shape.innerEnd - shape.innerBegin));
         shapeTail_.assign(statement.substr(shape.tailBegin));
         shapeWrapped_ = kTrue;
-    } else {
-        const bool terminated = text::endsWithTerminator(statement);
-        input_.reserve(statement.size() + (terminated ? 0 : 1));
+        SplitStatement(nullptr);
+        return;
+    }
+    const bool terminated = text::endsWithTerminator(statement);
+    const std::size_t size = statement.size() + (terminated ? 0 : 1);
+    // A long statement is copied by the split on its way, so that it is read from memory once,
+    // unless it lies in one of the texts that change before the split is done. A short one is
+    // in the nearest cache either way, and one copy of it costs less than one per block.
+    const bool copyOnScan =
+        statement.size() >= kCopyOnScanFrom && sizedForCopy(statement, input_, shapeTail_, size);
+    if (!copyOnScan) {
+        input_.reserve(size);
         input_.assign(statement);
         if (!terminated) input_.push_back(CodeUnit(';'));
-        shapeTail_.clear();
-        shapeWrapped_ = kFalse;
     }
-    SplitStatement();
+    shapeTail_.clear();
+    shapeWrapped_ = kFalse;
+    SplitStatement(copyOnScan ? &statement : nullptr);
 }
 
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::SplitStatement() {
+void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
     const text::SplitMode mode = modeOf(structured_);
-    const ClauseSplit<CodeUnit> split = splitClauses(View(input_), mode);
+    const ClauseSplit<CodeUnit> split =
+        unwritten != nullptr ? copyAndSplit(*unwritten, input_.data(), input_.size(), mode)
+                             : splitClauses(View(input_), mode);
     prefix_.assign(split.prefix);
     splitStructured_ = mode == text::SplitMode::Structured;
     // Only a text that runs to the end of a structured split can end inside a comment.

@@ -65,6 +65,36 @@ std::size_t plainCandidates(std::basic_string_view<CodeUnit> s, std::size_t star
     return s.size();
 }
 
+// The copy of the text that the first walk over it writes on its way, so that a long text is
+// read from memory once rather than once to copy and once to scan: the walk's text is at `to`,
+// and its first `size` units are still to be written there from `from` (any after them are in
+// place). A walk with a copy reports words in the text at `from`, as what it has not read yet
+// is not written yet: a keyword test that reaches past `size` then sees the end of the text
+// rather than the units after it, which only a ";" can be, and no keyword is followed by one.
+template <typename CodeUnit>
+struct CopyOnScan {
+    static constexpr bool kCopies = true;
+    const CodeUnit* from;
+    CodeUnit* to;
+    std::size_t size;
+    // The units before this one are written.
+    std::size_t done = 0;
+
+    bool written() const { return done == size; }
+    void finish() {
+        if (written()) return;
+        std::memcpy(to + done, from + done, (size - done) * sizeof(CodeUnit));
+        done = size;
+    }
+};
+
+// For the walks over a text in place.
+struct NoCopy {
+    static constexpr bool kCopies = false;
+    bool written() const { return true; }
+    void finish() {}
+};
+
 namespace blocks {
 
 // Reports the words at base + each set bit of `words`, in order.
@@ -103,22 +133,41 @@ std::size_t reportBlock(std::string_view s, std::size_t p, const BlockMasks& m,
 // with text::closedAt when no closer is in sight; a structured split's runs past the block are
 // skipped), then the terminators and the word starts that are left are reported; in a
 // structured split only those at depth 0. Same contract as plainCandidates.
-template <BlockKernel Kernel, text::SplitMode mode, typename Letters, typename Visitor>
+// With a copy, a flat walk classifies each whole block of the source and writes it on; at the
+// first block it cannot take whole (the last, or one after a skip) it writes the rest of the
+// copy, and so before a quote that runs past its block is skipped in the copy.
+template <BlockKernel Kernel, text::SplitMode mode, typename Letters, typename Visitor,
+          typename Copy>
 std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, bool terminators,
-                 Visitor& visitor) {
+                 Visitor& visitor, Copy& copy) {
     const std::size_t n = s.size();
     std::size_t p = start;
     if constexpr (mode == text::SplitMode::Flat) {
         char close = 0;
         while (p < n) {
-            const BlockMasks m = classifyAt<Kernel>(s, p, letters);
+            BlockMasks m;
+            if constexpr (Copy::kCopies) {
+                if (copy.done == p && p + kBlockSize <= copy.size) {
+                    m = Kernel::classify(copy.from + p, letters);
+                    std::memcpy(copy.to + p, copy.from + p, kBlockSize);
+                    copy.done = p + kBlockSize;
+                } else {
+                    copy.finish();
+                    m = classifyAt<Kernel>(s, p, letters);
+                }
+                if (close != 0 && closersOf(m, close) == 0) copy.finish();
+            } else {
+                m = classifyAt<Kernel>(s, p, letters);
+            }
             const std::optional<std::uint64_t> unquoted = outsideQuotes<Kernel>(m, s, p, close);
             if (!unquoted) continue;
             const std::size_t stop = reportBlock(s, p, m, *unquoted, letters, terminators, visitor);
             if (stop != kContinue) return stop;
             p += kBlockSize;
         }
+        copy.finish();
     } else {
+        copy.finish();
         StructuredCursor cursor;
         while (p < n) {
             const BlockMasks m = classifyAt<Kernel>(s, p, letters);
@@ -143,18 +192,23 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
 // Calls `visitor` for each candidate at or after `start` that counts in a split of `mode`, in
 // order, until it asks to stop; returns where it stopped, or the text's size. `start` must lie
 // outside opaque text (structured: and outside parentheses).
-template <text::SplitMode mode, typename CodeUnit, typename Letters, typename Visitor>
+// With a copy (CopyOnScan), `s` is the text the copy writes.
+template <text::SplitMode mode, typename CodeUnit, typename Letters, typename Visitor,
+          typename Copy = NoCopy>
 std::size_t forEachCandidate(std::basic_string_view<CodeUnit> s, std::size_t start,
-                             const Letters& letters, bool terminators, Visitor& visitor) {
+                             const Letters& letters, bool terminators, Visitor& visitor,
+                             Copy&& copy = {}) {
     // The scalars are copied into the job, so that the compiler can still specialise each
     // kernel's walk for a constant start or terminator setting, as for a direct call.
-    return dispatch<CodeUnit>([s, start, terminators, &letters, &visitor]<typename Kernel>() {
-        if constexpr (Kernel::kBlocks) {
-            return blocks::scan<Kernel, mode>(s, start, letters, terminators, visitor);
-        } else {
-            return plainCandidates<mode>(s, start, letters, terminators, visitor);
-        }
-    });
+    return dispatch<CodeUnit>(
+        [s, start, terminators, &letters, &visitor, &copy]<typename Kernel>() {
+            if constexpr (Kernel::kBlocks) {
+                return blocks::scan<Kernel, mode>(s, start, letters, terminators, visitor, copy);
+            } else {
+                copy.finish();
+                return plainCandidates<mode>(s, start, letters, terminators, visitor);
+            }
+        });
 }
 
 }  // namespace tessary

@@ -45,13 +45,20 @@ class Scanner {
   public:
     using View = std::basic_string_view<CodeUnit>;
 
-    explicit Scanner(View s) : s_(s), n_(s.size()) {
+    // The first walk records every keyword. With a copy (CopyOnScan) it writes `s` on its way
+    // from `source`, where it tests the words.
+    template <typename Copy>
+    Scanner(View s, View source, Copy copy) : s_(s), n_(s.size()) {
         struct Record {
             Scanner& scanner;
+            View source;
+            const Copy& copy;
             std::size_t word(std::size_t p) {
                 // Words start here, so only the keyword's own letters and spaces are left to
-                // compare, and at most one keyword can stand here.
-                if (const KeywordAt k = keywordAt(scanner.s_, p); k.row != 0) {
+                // compare, and at most one keyword can stand here. Once the copy is written,
+                // in the copy, the text the walk reads.
+                const View text = Copy::kCopies && !copy.written() ? source : scanner.s_;
+                if (const KeywordAt k = keywordAt(text, p); k.row != 0) {
                     scanner.at(k.row).add(p);
                 }
                 return kContinue;
@@ -60,8 +67,8 @@ class Scanner {
                 scanner.at(kTerminatorIndex).addAll(base, bits);
                 return kContinue;
             }
-        } record{*this};
-        forEachCandidate<mode>(s_, 0, KeywordLetters{}, true, record);
+        } record{*this, source, copy};
+        forEachCandidate<mode>(s_, 0, KeywordLetters{}, true, record, copy);
         for (std::int32_t row = 1; row <= kTerminatorIndex; ++row) {
             present_ |= static_cast<std::uint32_t>(at(row).kept != 0) << row;
         }
@@ -164,11 +171,12 @@ std::basic_string_view<CodeUnit> prefixOf(std::basic_string_view<CodeUnit> s,
     return clauseText(s.substr(begin, end - begin));
 }
 
-template <text::SplitMode mode, typename CodeUnit>
-ClauseSplit<CodeUnit> split(std::basic_string_view<CodeUnit> s) {
+template <text::SplitMode mode, typename CodeUnit, typename Copy>
+ClauseSplit<CodeUnit> split(std::basic_string_view<CodeUnit> s,
+                            std::basic_string_view<CodeUnit> source, Copy copy) {
     constexpr bool structured = mode == text::SplitMode::Structured;
     ClauseSplit<CodeUnit> split;
-    const Scanner<CodeUnit, mode> scanner(s);
+    const Scanner<CodeUnit, mode> scanner(s, source, copy);
 
     std::int32_t i = scanner.nextOccurring(0, 0);
     if (i >= kTerminatorIndex) {
@@ -209,12 +217,24 @@ ClauseSplit<CodeUnit> split(std::basic_string_view<CodeUnit> s) {
 
 template <typename CodeUnit>
 ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> s, text::SplitMode mode) {
-    return mode == text::SplitMode::Structured ? split<text::SplitMode::Structured>(s)
-                                               : split<text::SplitMode::Flat>(s);
+    return mode == text::SplitMode::Structured ? split<text::SplitMode::Structured>(s, s, NoCopy{})
+                                               : split<text::SplitMode::Flat>(s, s, NoCopy{});
 }
 
-#define TESSARY_INSTANTIATE(Unit) \
-    template ClauseSplit<Unit> splitClauses<Unit>(std::basic_string_view<Unit>, text::SplitMode);
+template <typename CodeUnit>
+ClauseSplit<CodeUnit> copyAndSplit(std::basic_string_view<CodeUnit> statement, CodeUnit* text,
+                                   std::size_t size, text::SplitMode mode) {
+    const std::basic_string_view<CodeUnit> s(text, size);
+    const CopyOnScan<CodeUnit> copy{statement.data(), text, statement.size()};
+    return mode == text::SplitMode::Structured
+               ? split<text::SplitMode::Structured>(s, statement, copy)
+               : split<text::SplitMode::Flat>(s, statement, copy);
+}
+
+#define TESSARY_INSTANTIATE(Unit)                                                                 \
+    template ClauseSplit<Unit> splitClauses<Unit>(std::basic_string_view<Unit>, text::SplitMode); \
+    template ClauseSplit<Unit> copyAndSplit<Unit>(std::basic_string_view<Unit>, Unit*,            \
+                                                  std::size_t, text::SplitMode);
 TESSARY_FOR_EACH_CODE_UNIT(TESSARY_INSTANTIATE)
 #undef TESSARY_INSTANTIATE
 

@@ -53,4 +53,11 @@ template <typename CodeUnit>
 ClauseSplit<CodeUnit> splitClauses(std::basic_string_view<CodeUnit> statement,
                                    text::SplitMode mode);
 
+// As splitClauses, for the `size` units at `text`, of which the first statement.size() are
+// still to be copied from `statement` (the rest are in place): the split writes them on its way
+// through the text, so that a long statement is read once. The split's texts point into `text`.
+template <typename CodeUnit>
+ClauseSplit<CodeUnit> copyAndSplit(std::basic_string_view<CodeUnit> statement, CodeUnit* text,
+                                   std::size_t size, text::SplitMode mode);
+
 }  // namespace tessary

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <tessary/cls_tessary.hpp>
+#include <vector>
 
 #include "support/counting_allocator.hpp"
 
@@ -58,6 +60,44 @@ TEST(LongStatement, ReadsBackExactly) {
     again.SQLInputString(c.SQLOutputString());
     EXPECT_TRUE(same(again.SQLOutputString(), c.SQLOutputString()));
     expectClauses(again, s);
+}
+
+// Statements long enough for the split to copy them into the composer on its way, block by
+// block: keywords and quotes at several offsets of the last block, terminated or not, and
+// literals that run past their block (after which the rest is copied at once). Each reads as
+// the same text assigned from the composer's own input, which is copied before it is split.
+TEST(LongStatement, ReadsAsWhenCopiedBeforeTheSplit) {
+    std::string body = "SELECT a FROM t WHERE ";
+    while (body.size() < 6 * kMiB) body += "o.OrderDate = 1 or Upper(b.FROMx) = 'x' ";
+    std::vector<std::string> tails;
+    for (const std::string_view end : {"ORDER BY b", "GROUP BY 'c", "x;  ", "HAVING [a;"}) {
+        for (const std::size_t filler : {0u, 37u, 63u}) {
+            tails.push_back(std::string(filler, 'a') + " " + std::string(end));
+        }
+    }
+    for (const char quote : {'\'', '"', '['}) {
+        const char close = quote == '[' ? ']' : quote;
+        tails.push_back(quote + std::string(200, 'x') + " FROM u " + close +
+                        " GROUP BY g ORDER BY h");
+    }
+    for (const std::string& tail : tails) {
+        const std::string text = body + tail;
+        clsTessary ours;
+        ours.SQLInputString(text);
+        clsTessary copiedFirst;
+        copiedFirst.SQLInputString(text);
+        copiedFirst.SQLInputString(
+            std::string_view(copiedFirst.SQLInputString()).substr(0, text.size()));
+        EXPECT_TRUE(same(std::string_view(ours.SQLInputString()).substr(0, text.size()), text))
+            << tail;
+        EXPECT_TRUE(same(ours.SQLOutputString(), copiedFirst.SQLOutputString())) << tail;
+        for (const KeywordRow& row : kKeywordTable) {
+            if (row.kind == ClauseKind::Terminator) continue;
+            const auto& clause = ours.ClauseList().Item(row.index);
+            const auto& expected = copiedFirst.ClauseList().Item(row.index);
+            EXPECT_TRUE(same(clause.Value(), expected.Value())) << row.key << " in " << tail;
+        }
+    }
 }
 
 // The memory the composer takes for a statement, beyond the statement itself, while it is
