@@ -16,27 +16,6 @@ HRESULT ClassFactory::Create(REFIID riid, void** object) noexcept {
     return result;
 }
 
-HRESULT ClassFactory::QueryInterface(REFIID riid, void** object) noexcept {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-        *object = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG ClassFactory::AddRef() noexcept {
-    return ++references_;
-}
-
-ULONG ClassFactory::Release() noexcept {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** object) noexcept {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;

@@ -5,41 +5,20 @@
 #include <windows.h>
 #include <wrl/client.h>
 
-#include <atomic>
-
-#include "module.hpp"
 #include "type_info_cache.hpp"
+#include "unknown_object.hpp"
 
 namespace tessary::com {
 
-// What the component's helper objects (the findings, their collection) share: an identity made
-// of IUnknown, IDispatch and their one dual interface `Interface`, a reference count of their
-// own, and late binding from the type information of `Interface`. Each keeps the module loaded
-// while it lives, so it may outlive the composer that made it.
+// What the findings and their collection share: an identity made of IUnknown, IDispatch and
+// their one dual interface `Interface`, and late binding from the type information of
+// `Interface`. Each keeps the module loaded while it lives, so it may outlive the composer that
+// made it.
 template <typename Derived, typename Interface>
-class DispatchObject : public Interface {
+class DispatchObject : public UnknownObject<Derived, Interface> {
   public:
-    DispatchObject(const DispatchObject&) = delete;
-    DispatchObject& operator=(const DispatchObject&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) noexcept override {
-        if (object == nullptr) return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-            IsEqualIID(riid, __uuidof(Interface))) {
-            *object = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++references_; }
-
-    ULONG STDMETHODCALLTYPE Release() noexcept override {
-        const ULONG left = --references_;
-        if (left == 0) delete static_cast<Derived*>(this);
-        return left;
+    static bool Implements(REFIID riid) noexcept {
+        return IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, __uuidof(Interface));
     }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) noexcept override {
@@ -91,8 +70,6 @@ class DispatchObject : public Interface {
     }
 
   private:
-    std::atomic<ULONG> references_{1};
-    ModuleReference module_;
     Microsoft::WRL::ComPtr<ITypeInfo> typeInfo_;
 };
 

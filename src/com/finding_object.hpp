@@ -28,7 +28,7 @@ class FindingObject final : public DispatchObject<FindingObject, ITessaryFinding
     HRESULT STDMETHODCALLTYPE get_InInput(VARIANT_BOOL* value) noexcept override;
 
   private:
-    friend class DispatchObject<FindingObject, ITessaryFinding>;
+    friend class UnknownObject<FindingObject, ITessaryFinding>;
     FindingObject(FindingRecords records, std::size_t index) noexcept
         : records_(std::move(records)), index_(index) {}
     ~FindingObject() = default;

@@ -25,7 +25,7 @@ class FindingsCollection final : public DispatchObject<FindingsCollection, ITess
     HRESULT STDMETHODCALLTYPE get__NewEnum(IUnknown** enumerator) noexcept override;
 
   private:
-    friend class DispatchObject<FindingsCollection, ITessaryFindings>;
+    friend class UnknownObject<FindingsCollection, ITessaryFindings>;
     explicit FindingsCollection(FindingRecords records) noexcept;
     ~FindingsCollection() = default;
 

@@ -20,27 +20,6 @@ HRESULT FindingsEnumerator::Create(FindingRecords records, std::size_t position,
     return *object == nullptr ? E_OUTOFMEMORY : S_OK;
 }
 
-HRESULT FindingsEnumerator::QueryInterface(REFIID riid, void** object) noexcept {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEnumVARIANT)) {
-        *object = static_cast<IEnumVARIANT*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FindingsEnumerator::AddRef() noexcept {
-    return ++references_;
-}
-
-ULONG FindingsEnumerator::Release() noexcept {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT FindingsEnumerator::Next(ULONG count, VARIANT* items, ULONG* fetched) noexcept {
     if (fetched != nullptr) *fetched = 0;
     if (count == 0) return S_OK;

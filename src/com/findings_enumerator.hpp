@@ -3,28 +3,22 @@
 #include <oaidl.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cstddef>
 
 #include "finding_records.hpp"
-#include "module.hpp"
+#include "unknown_object.hpp"
 
 namespace tessary::com {
 
 // Walks a collection's findings for For Each and Enumerator: each step hands out a new finding
 // object (VT_DISPATCH). Its position is its own; a clone starts where it stands.
-class FindingsEnumerator final : public IEnumVARIANT {
+class FindingsEnumerator final : public UnknownObject<FindingsEnumerator, IEnumVARIANT> {
   public:
+    static bool Implements(REFIID riid) noexcept { return IsEqualIID(riid, IID_IEnumVARIANT); }
+
     // The caller's reference is the only one.
     static HRESULT Create(FindingRecords records, std::size_t position,
                           IEnumVARIANT** object) noexcept;
-
-    FindingsEnumerator(const FindingsEnumerator&) = delete;
-    FindingsEnumerator& operator=(const FindingsEnumerator&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) noexcept override;
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override;
-    ULONG STDMETHODCALLTYPE Release() noexcept override;
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* items, ULONG* fetched) noexcept override;
     HRESULT STDMETHODCALLTYPE Skip(ULONG count) noexcept override;
@@ -32,13 +26,13 @@ class FindingsEnumerator final : public IEnumVARIANT {
     HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** copy) noexcept override;
 
   private:
+    friend class UnknownObject<FindingsEnumerator, IEnumVARIANT>;
+
     FindingsEnumerator(FindingRecords records, std::size_t position) noexcept;
     ~FindingsEnumerator() = default;
 
     std::size_t left() const noexcept { return records_->size() - position_; }
 
-    std::atomic<ULONG> references_{1};
-    ModuleReference module_;
     FindingRecords records_;
     std::size_t position_;
 };
