@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -69,24 +70,27 @@ template <BlockKernel Kernel>
 bool takeOutByParity(const BlockMasks& m, std::uint64_t& outside, char& close) {
     const std::uint64_t singles = m.single & outside;
     const std::uint64_t doubles = m.dbl & outside;
+    const std::uint64_t openers = m.bracket & outside;
     const std::uint64_t brackets = (m.bracket | m.bracketClose) & outside;
+    const std::uint64_t quotes = singles | doubles | brackets;
     const std::uint64_t inSingles = Kernel::prefixParity(singles);
     const std::uint64_t inDoubles = Kernel::prefixParity(doubles);
     const std::uint64_t inBrackets = Kernel::prefixParity(brackets);
-    // Strictly inside each kind's literals, openers and closers left out.
-    const std::uint64_t withinSingles = inSingles & ~singles;
-    const std::uint64_t withinDoubles = inDoubles & ~doubles;
-    const std::uint64_t withinBrackets = inBrackets & ~brackets;
-    const std::uint64_t misplaced =
-        (m.bracket & outside & ~inBrackets) | (m.bracketClose & outside & inBrackets) |
-        ((doubles | brackets) & withinSingles) | ((singles | brackets) & withinDoubles) |
-        ((singles | doubles) & withinBrackets);
+    // Strictly inside some kind's literals, its openers and closers left out: any quote there
+    // is of another kind. A "[" must stand where the brackets' parity opens, a "]" where it
+    // closes.
+    const std::uint64_t within =
+        (inSingles & ~singles) | (inDoubles & ~doubles) | (inBrackets & ~brackets);
+    const std::uint64_t misplaced = (quotes & within) | (brackets & (inBrackets ^ openers));
     if (misplaced != 0) return false;
-    outside &= ~(inSingles | singles | inDoubles | doubles | inBrackets | brackets);
-    close = (inSingles >> 63) != 0    ? '\''
-            : (inDoubles >> 63) != 0  ? '"'
-            : (inBrackets >> 63) != 0 ? ']'
-                                      : 0;
+    outside &= ~(inSingles | inDoubles | inBrackets | quotes);
+    // At most one kind's literal is still open, chosen without a branch.
+    const auto openAtEnd = [](std::uint64_t in, char closer) {
+        return static_cast<char>((std::uint64_t{0} - (in >> 63)) &
+                                 static_cast<unsigned char>(closer));
+    };
+    close = static_cast<char>(openAtEnd(inSingles, '\'') | openAtEnd(inDoubles, '"') |
+                              openAtEnd(inBrackets, ']'));
     return true;
 }
 
@@ -126,17 +130,22 @@ char takeOutQuoted(const BlockMasks& m, std::uint64_t& outside) {
 template <BlockKernel Kernel>
 std::optional<std::uint64_t> outsideQuotes(const BlockMasks& m, std::string_view s, std::size_t& p,
                                            char& close) {
-    std::uint64_t outside = ~std::uint64_t{0};
-    if (close != 0) {
-        const std::uint64_t closers = closersOf(m, close);
-        if (closers == 0) {
-            p = text::closedAt(s, p + kBlockSize, close);
-            close = 0;
-            return std::nullopt;
-        }
-        outside = from(lowest(closers) + 1);
+    // Whether a quote runs on from the block before is as hard to foresee as where literals
+    // end, so the open quote's end is taken out without a branch: none leaves every bit.
+    // The two low bits of the closers tell them apart, and 0 from them all.
+    static_assert((']' & 3) == 1 && ('"' & 3) == 2 && ('\'' & 3) == 3);
+    const std::array<std::uint64_t, 4> closersByKind{0, m.bracketClose, m.dbl, m.single};
+    const std::uint64_t closers = closersByKind[static_cast<unsigned char>(close) & 3u];
+    const std::uint64_t carried = std::uint64_t{0} - static_cast<std::uint64_t>(close != 0);
+    // A quote carried in that no closer ends here: one test for both.
+    if ((closers | ~carried) == 0) {
+        p = text::closedAt(s, p + kBlockSize, close);
         close = 0;
+        return std::nullopt;
     }
+    // The bits up to the first closer, that closer included.
+    std::uint64_t outside = ~((closers ^ (closers - 1)) & carried);
+    close = 0;
     if ((m.quotes() & outside) != 0) close = takeOutQuoted<Kernel>(m, outside);
     return outside;
 }

@@ -41,6 +41,7 @@ template <std::uint32_t First, std::uint32_t Second, std::uint32_t Third>
 struct LetterSet {
     static constexpr bool kFixed = true;
     static constexpr std::uint32_t mask = First;
+    static constexpr std::array<std::uint32_t, kTestedLetters> kSets{First, Second, Third};
     static constexpr std::array<LetterRuns, kTestedLetters> kRuns{runsOf(First), runsOf(Second),
                                                                   runsOf(Third)};
 };
@@ -51,6 +52,16 @@ struct OneKeyword {
     static constexpr bool kFixed = false;
     std::uint32_t mask = 0;
     std::array<char, kTestedLetters> lower{};
+};
+
+// The letter tests of the bytes of one vector, bit k standing for byte k: the bytes that may
+// stand first, second and third in a word the scan looks for, and those that are no name
+// character.
+struct LetterMasks {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::uint64_t third = 0;
+    std::uint64_t notName = 0;
 };
 
 }  // namespace tessary

@@ -119,8 +119,9 @@ std::size_t reportBlock(std::string_view s, std::size_t p, const BlockMasks& m,
         }
     }
     if (letters.mask != 0) {
-        const std::uint64_t afterName = p > 0 && text::isNameChar(s[p - 1]) ? 1 : 0;
-        const std::uint64_t words = m.wordStarts & outside & ~afterName;
+        std::uint64_t words = m.wordStarts & outside;
+        // Few blocks start with a word, so the byte before one is read only for them.
+        if ((words & 1u) != 0 && p > 0 && text::isNameChar(s[p - 1])) words &= ~std::uint64_t{1};
         if (const std::size_t stop = reportWords(p, words, visitor); stop != kContinue) {
             return stop;
         }

@@ -13,6 +13,7 @@
 
 #include "isa/kernel.hpp"
 #include "isa/letters.hpp"
+#include "text/chars.hpp"
 
 namespace tessary {
 
@@ -38,7 +39,23 @@ struct Avx2 {
     using V = __m256i;
     static constexpr int kLanes = 2;
 
-    TESSARY_AVX2 static V splat(int c) { return _mm256_set1_epi8(static_cast<char>(c)); }
+    // Every byte value repeated across a vector, for splat to load: a walk's loop calls out
+    // for its keyword tests and long literals, which clobbers every vector register, and a
+    // constant in memory is then one operand of the comparison where a constant built from an
+    // immediate is two instructions again in every block.
+    static constexpr std::array<std::array<char, 32>, 256> splats() {
+        std::array<std::array<char, 32>, 256> t{};
+        for (std::size_t c = 0; c < t.size(); ++c) t[c].fill(static_cast<char>(c));
+        return t;
+    }
+    TESSARY_AVX2 static V splat(int c) {
+        alignas(32) static constexpr std::array<std::array<char, 32>, 256> kSplats = splats();
+        // Hidden from the compiler, which would otherwise fold the load into a constant.
+        const char* table = kSplats[0].data();
+        asm("" : "+r"(table));
+        return _mm256_load_si256(
+            reinterpret_cast<const __m256i*>(table + 32 * static_cast<unsigned char>(c)));
+    }
     TESSARY_AVX2 static V lower(V v) { return _mm256_or_si256(v, splat(0x20)); }
     TESSARY_AVX2 static V equal(V v, int c) { return _mm256_cmpeq_epi8(v, splat(c)); }
     TESSARY_AVX2 static std::uint64_t bits(V v) {
@@ -48,87 +65,95 @@ struct Avx2 {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
 
-    // As Sse2::nameChars, by looking up the low and the high half of each byte in two tables
-    // and combining the two entries: each bit of an entry stands for one rectangle of the byte
-    // values (a range of high halves by a range of low halves) whose bytes are name characters.
-    static constexpr std::array<std::array<char, 16>, 2> nameTables() {
-        enum : int {
-            kDigit = 1,
-            kPunctuation = 2,
-            kUnderscore = 4,
-            kAToO = 8,
-            kPToZ = 16,
-            kHigh = 32
-        };
-        std::array<std::array<char, 16>, 2> t{};
-        for (int half = 0; half < 16; ++half) {
-            int low = kHigh;
-            if (half <= 9) low |= kDigit;
-            if (half == 0x1 || half == 0x4 || half == 0xE) low |= kPunctuation;
-            if (half == 0xF) low |= kUnderscore;
-            if (half >= 0x1) low |= kAToO;
-            if (half <= 0xA) low |= kPToZ;
-            int high = half >= 8 ? kHigh : 0;
-            if (half == 2) high |= kPunctuation;
-            if (half == 3) high |= kDigit;
-            if (half == 4 || half == 6) high |= kAToO;
-            if (half == 5) high |= kPToZ | kUnderscore;
-            if (half == 7) high |= kPToZ;
-            t[0][static_cast<std::size_t>(half)] = static_cast<char>(low);
-            t[1][static_cast<std::size_t>(half)] = static_cast<char>(high);
+    // A set of byte values as two tables of sixteen entries, looked up by the low and by the
+    // high half of each byte: byte 16h + l is in set b when bit b of both low[l] and high[h]
+    // is set, so one pair of lookups answers for up to eight sets at once.
+    struct HalfTables {
+        std::array<char, 16> low{};
+        std::array<char, 16> high{};
+    };
+
+    // The name characters of text::isNameChar. The high halves that share their low halves
+    // share a bit; a rule that needed more than eight such groups stops the build.
+    static constexpr HalfTables nameTables() {
+        HalfTables t;
+        std::array<unsigned, 8> groups{};
+        std::size_t count = 0;
+        for (unsigned high = 0; high < 16; ++high) {
+            unsigned lows = 0;
+            for (unsigned low = 0; low < 16; ++low) {
+                if (text::isNameChar(static_cast<char>(16 * high + low))) lows |= 1u << low;
+            }
+            if (lows == 0) continue;
+            std::size_t g = 0;
+            while (g < count && groups[g] != lows) ++g;
+            if (g == count) {
+                if (count == groups.size()) throw "the name characters need more than eight bits";
+                groups[count++] = lows;
+            }
+            t.high[high] = static_cast<char>(t.high[high] | 1 << g);
+            for (unsigned low = 0; low < 16; ++low) {
+                if ((lows >> low & 1u) != 0) t.low[low] = static_cast<char>(t.low[low] | 1 << g);
+            }
         }
         return t;
     }
-    TESSARY_AVX2 static V nameChars(V v) {
-        static constexpr std::array<std::array<char, 16>, 2> kTables = nameTables();
-        const V lowTable = _mm256_broadcastsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTables[0].data())));
-        const V highTable = _mm256_broadcastsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTables[1].data())));
-        const V nibble = splat(0x0F);
-        const V low = _mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble));
-        const V high =
-            _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
-        const V none = _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256());
-        return _mm256_xor_si256(none, splat(-1));
-    }
 
-    // As Sse2::lettersIn. A fixed set is looked up by the low half of each byte in two tables,
-    // one for 0x60-0x6F and one for 0x70-0x7F, whose entries have bit k set for a letter tested
-    // at position k: one lookup answers all three positions.
+    // A fixed letter set's tests at all three places of a word in one pair of lookups: the
+    // letters of place k have bit 7 - 2k when they lie in A-O (high half 4, or 6 in lower case)
+    // and bit 6 - 2k when in P-Z (5 or 7).
     template <typename Letters>
-    static constexpr std::array<char, 32> letterTable() {
-        std::array<char, 32> table{};
+    static constexpr HalfTables letterTables() {
+        HalfTables t;
         for (std::size_t k = 0; k < kTestedLetters; ++k) {
-            const LetterRuns& r = Letters::kRuns[k];
-            for (std::size_t i = 0; i < r.count; ++i) {
-                for (int letter = r.runs[i].first; letter < r.runs[i].first + r.runs[i].length;
-                     ++letter) {
-                    table[static_cast<std::size_t>(0x01 + letter)] |= static_cast<char>(1 << k);
+            for (unsigned letter = 0; letter < 26; ++letter) {
+                if ((Letters::kSets[k] >> letter & 1u) == 0) continue;
+                const unsigned byte = 'A' + letter;
+                const unsigned bit = 7 - 2 * k - (byte >> 4) + 4;
+                t.low[byte & 15u] = static_cast<char>(t.low[byte & 15u] | 1 << bit);
+                for (const unsigned high : {byte >> 4, (byte | 0x20u) >> 4}) {
+                    t.high[high] = static_cast<char>(t.high[high] | 1 << bit);
                 }
             }
         }
-        return table;
+        return t;
     }
+
+    TESSARY_AVX2 static V lookUp(const HalfTables& t, V low, V high) {
+        const V lows = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.low.data())));
+        const V highs = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.high.data())));
+        return _mm256_and_si256(_mm256_shuffle_epi8(lows, low), _mm256_shuffle_epi8(highs, high));
+    }
+
+    // As Sse2::letterMasks. Both halves of each byte are looked up once, for the name
+    // characters and, with a fixed set, for the letters of all three places; the two bits of a
+    // place are folded into its odd bit, which a shift brings to the top for the mask.
     template <typename Letters>
-    TESSARY_AVX2 static V lettersIn(V lowered, const Letters& letters, int k) {
+    TESSARY_AVX2 static LetterMasks letterMasks(V v, const Letters& letters) {
+        static constexpr HalfTables kNames = nameTables();
+        const V nibble = splat(0x0F);
+        const V low = _mm256_and_si256(v, nibble);
+        const V high = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+        LetterMasks m;
+        m.notName = bits(_mm256_cmpeq_epi8(lookUp(kNames, low, high), _mm256_setzero_si256()));
         if constexpr (Letters::kFixed) {
-            static constexpr std::array<char, 32> kTable = letterTable<Letters>();
-            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTable.data()));
-            const __m128i high =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTable.data() + 16));
-            const V high6 = _mm256_cmpeq_epi8(_mm256_and_si256(lowered, splat(0xF0)), splat(0x60));
-            const V high7 = _mm256_cmpeq_epi8(_mm256_and_si256(lowered, splat(0xF0)), splat(0x70));
-            const V classes = _mm256_or_si256(
-                _mm256_and_si256(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(low), lowered),
-                                 high6),
-                _mm256_and_si256(_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(high), lowered),
-                                 high7));
-            const V bit = splat(1 << k);
-            return _mm256_cmpeq_epi8(_mm256_and_si256(classes, bit), bit);
+            static constexpr HalfTables kLetters = letterTables<Letters>();
+            const V places = lookUp(kLetters, low, high);
+            // The shift moves bit 7 of every other byte into bit 0 of the next, which no place
+            // uses.
+            const V folded = _mm256_or_si256(places, _mm256_slli_epi16(places, 1));
+            m.first = bits(folded);
+            m.second = bits(_mm256_slli_epi16(folded, 2));
+            m.third = bits(_mm256_slli_epi16(folded, 4));
         } else {
-            return equal(lowered, letters.lower[static_cast<std::size_t>(k)]);
+            const V lowered = lower(v);
+            m.first = bits(equal(lowered, letters.lower[0]));
+            m.second = bits(equal(lowered, letters.lower[1]));
+            m.third = bits(equal(lowered, letters.lower[2]));
         }
+        return m;
     }
 
     // As Sse2::prefixParity: a carry-less multiplication by all ones is the running parity.

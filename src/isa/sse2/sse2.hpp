@@ -70,6 +70,14 @@ struct Sse2 {
         }
     }
 
+    // The letters of each place, and the name characters, of the bytes of `v`.
+    template <typename Letters>
+    static LetterMasks letterMasks(V v, const Letters& letters) {
+        const V lowered = lower(v);
+        return {bits(lettersIn(lowered, letters, 0)), bits(lettersIn(lowered, letters, 1)),
+                bits(lettersIn(lowered, letters, 2)), bits(nameChars(v)) ^ 0xFFFFu};
+    }
+
     // Bit k of the result is the parity of bits 0 to k of `x`.
     static constexpr std::uint64_t prefixParity(std::uint64_t x) {
         for (unsigned shift = 1; shift < 64; shift *= 2) x ^= x << shift;
