@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -130,22 +129,17 @@ char takeOutQuoted(const BlockMasks& m, std::uint64_t& outside) {
 template <BlockKernel Kernel>
 std::optional<std::uint64_t> outsideQuotes(const BlockMasks& m, std::string_view s, std::size_t& p,
                                            char& close) {
-    // Whether a quote runs on from the block before is as hard to foresee as where literals
-    // end, so the open quote's end is taken out without a branch: none leaves every bit.
-    // The two low bits of the closers tell them apart, and 0 from them all.
-    static_assert((']' & 3) == 1 && ('"' & 3) == 2 && ('\'' & 3) == 3);
-    const std::array<std::uint64_t, 4> closersByKind{0, m.bracketClose, m.dbl, m.single};
-    const std::uint64_t closers = closersByKind[static_cast<unsigned char>(close) & 3u];
-    const std::uint64_t carried = std::uint64_t{0} - static_cast<std::uint64_t>(close != 0);
-    // A quote carried in that no closer ends here: one test for both.
-    if ((closers | ~carried) == 0) {
-        p = text::closedAt(s, p + kBlockSize, close);
+    std::uint64_t outside = ~std::uint64_t{0};
+    if (close != 0) {
+        const std::uint64_t closers = closersOf(m, close);
+        if (closers == 0) {
+            p = text::closedAt(s, p + kBlockSize, close);
+            close = 0;
+            return std::nullopt;
+        }
+        outside = from(lowest(closers) + 1);
         close = 0;
-        return std::nullopt;
     }
-    // The bits up to the first closer, that closer included.
-    std::uint64_t outside = ~((closers ^ (closers - 1)) & carried);
-    close = 0;
     if ((m.quotes() & outside) != 0) close = takeOutQuoted<Kernel>(m, outside);
     return outside;
 }
