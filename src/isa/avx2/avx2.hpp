@@ -13,6 +13,7 @@
 
 #include "isa/kernel.hpp"
 #include "isa/letters.hpp"
+#include "isa/splats.hpp"
 #include "text/chars.hpp"
 
 namespace tessary {
@@ -39,22 +40,8 @@ struct Avx2 {
     using V = __m256i;
     static constexpr int kLanes = 2;
 
-    // Every byte value repeated across a vector, for splat to load: a walk's loop calls out
-    // for its keyword tests and long literals, which clobbers every vector register, and a
-    // constant in memory is then one operand of the comparison where a constant built from an
-    // immediate is two instructions again in every block.
-    static constexpr std::array<std::array<char, 32>, 256> splats() {
-        std::array<std::array<char, 32>, 256> t{};
-        for (std::size_t c = 0; c < t.size(); ++c) t[c].fill(static_cast<char>(c));
-        return t;
-    }
     TESSARY_AVX2 static V splat(int c) {
-        alignas(32) static constexpr std::array<std::array<char, 32>, 256> kSplats = splats();
-        // Hidden from the compiler, which would otherwise fold the load into a constant.
-        const char* table = kSplats[0].data();
-        asm("" : "+r"(table));
-        return _mm256_load_si256(
-            reinterpret_cast<const __m256i*>(table + 32 * static_cast<unsigned char>(c)));
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(splatOf<sizeof(V)>(c)));
     }
     TESSARY_AVX2 static V lower(V v) { return _mm256_or_si256(v, splat(0x20)); }
     TESSARY_AVX2 static V equal(V v, int c) { return _mm256_cmpeq_epi8(v, splat(c)); }
