@@ -13,8 +13,12 @@
 namespace tessary {
 namespace {
 
+// The letters a classification tests at each of the three places, bit n standing for 'A' + n.
+using PlaceSets = std::array<std::uint32_t, 3>;
+constexpr PlaceSets kKeywordPlaces{keywordLettersAt(0), keywordLettersAt(1), keywordLettersAt(2)};
+
 // What the block classification must find, stated one byte at a time.
-BlockMasks expected(const std::array<char, kBlockSize>& block) {
+BlockMasks expected(const std::array<char, kBlockSize>& block, const PlaceSets& places) {
     BlockMasks m;
     for (std::size_t k = 0; k < kBlockSize; ++k) {
         const std::uint64_t bit = std::uint64_t{1} << k;
@@ -27,7 +31,7 @@ BlockMasks expected(const std::array<char, kBlockSize>& block) {
         const auto tested = [&](std::size_t at, std::size_t letter) {
             if (at >= kBlockSize) return true;  // past the block: not known, passes
             const unsigned u = text::upper(block[at]) - 'A';
-            return u < 26 && (keywordLettersAt(letter) >> u & 1u) != 0;
+            return u < 26 && (places[letter] >> u & 1u) != 0;
         };
         const bool afterName = k > 0 && text::isNameChar(block[k - 1]);
         if (tested(k, 0) && tested(k + 1, 1) && tested(k + 2, 2) && !afterName) {
@@ -38,36 +42,47 @@ BlockMasks expected(const std::array<char, kBlockSize>& block) {
 }
 
 template <typename Classify>
-void expectEveryByteAtEveryPlace(Classify classify) {
+void expectEveryByteAtEveryPlace(Classify classify, const PlaceSets& places = kKeywordPlaces) {
     // Each byte value at every place of a block, among neighbours that make it a word start
-    // when it is a keyword letter ("WHERE" written over it) and among spaces.
+    // when it is a keyword letter ("WHERE" written over it, the byte standing for its first,
+    // second or third letter) and among spaces.
     for (int value = 0; value < 256; ++value) {
         for (std::size_t at = 0; at < kBlockSize; ++at) {
-            for (const std::string& filler :
-                 {std::string(kBlockSize, ' '), std::string(kBlockSize, 'e')}) {
-                std::array<char, kBlockSize> block{};
-                for (std::size_t k = 0; k < kBlockSize; ++k) block[k] = filler[k];
-                const std::string word = "WHERE";
-                for (std::size_t k = 0; k < word.size() && at + k < kBlockSize; ++k) {
-                    block[at + k] = word[k];
+            for (std::size_t letter = 0; letter < 3; ++letter) {
+                for (const std::string& filler :
+                     {std::string(kBlockSize, ' '), std::string(kBlockSize, 'e')}) {
+                    std::array<char, kBlockSize> block{};
+                    for (std::size_t k = 0; k < kBlockSize; ++k) block[k] = filler[k];
+                    const std::string word = "WHERE";
+                    const std::size_t start = at >= letter ? at - letter : 0;
+                    for (std::size_t k = 0; k < word.size() && start + k < kBlockSize; ++k) {
+                        block[start + k] = word[k];
+                    }
+                    block[at] = static_cast<char>(value);
+                    const BlockMasks got = classify(block.data());
+                    const BlockMasks want = expected(block, places);
+                    ASSERT_EQ(got.single, want.single) << value << " at " << at;
+                    ASSERT_EQ(got.dbl, want.dbl) << value << " at " << at;
+                    ASSERT_EQ(got.bracket, want.bracket) << value << " at " << at;
+                    ASSERT_EQ(got.bracketClose, want.bracketClose) << value << " at " << at;
+                    ASSERT_EQ(got.semicolon, want.semicolon) << value << " at " << at;
+                    ASSERT_EQ(got.wordStarts, want.wordStarts)
+                        << value << " at " << at << " as letter " << letter;
                 }
-                block[at] = static_cast<char>(value);
-                const BlockMasks got = classify(block.data());
-                const BlockMasks want = expected(block);
-                ASSERT_EQ(got.single, want.single) << value << " at " << at;
-                ASSERT_EQ(got.dbl, want.dbl) << value << " at " << at;
-                ASSERT_EQ(got.bracket, want.bracket) << value << " at " << at;
-                ASSERT_EQ(got.bracketClose, want.bracketClose) << value << " at " << at;
-                ASSERT_EQ(got.semicolon, want.semicolon) << value << " at " << at;
-                ASSERT_EQ(got.wordStarts, want.wordStarts) << value << " at " << at;
             }
         }
     }
 }
 
+// The letters of one keyword, as a search for it past the kept starts tests them.
+constexpr PlaceSets kWherePlaces{1u << ('W' - 'A'), 1u << ('H' - 'A'), 1u << ('E' - 'A')};
+const OneKeyword kWhere = lettersOf(rowIndex(ClauseRow::Where));
+
 #if defined(__SSE2__)
 TEST(BlockMasks, Sse2ClassifiesEveryByte) {
     expectEveryByteAtEveryPlace([](const char* p) { return Sse2::classify(p, KeywordLetters{}); });
+    expectEveryByteAtEveryPlace([](const char* p) { return Sse2::classify(p, kWhere); },
+                                kWherePlaces);
 }
 #endif
 
@@ -75,6 +90,8 @@ TEST(BlockMasks, Sse2ClassifiesEveryByte) {
 TEST(BlockMasks, Avx2ClassifiesEveryByte) {
     if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
     expectEveryByteAtEveryPlace([](const char* p) { return Avx2::classify(p, KeywordLetters{}); });
+    expectEveryByteAtEveryPlace([](const char* p) { return Avx2::classify(p, kWhere); },
+                                kWherePlaces);
 }
 #endif
 
