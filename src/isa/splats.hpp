@@ -17,7 +17,7 @@ constexpr std::array<std::array<char, Width>, 256> makeSplats() {
     return t;
 }
 
-// The `Width` bytes of value `c`, aligned to `Width`.
+// The `Width` bytes of value `c`.
 template <std::size_t Width>
 inline const char* splatOf(int c) {
     alignas(Width) static constexpr std::array<std::array<char, Width>, 256> kSplats =

@@ -41,7 +41,7 @@ struct Avx2 {
     static constexpr int kLanes = 2;
 
     TESSARY_AVX2 static V splat(int c) {
-        return _mm256_load_si256(reinterpret_cast<const __m256i*>(splatOf<sizeof(V)>(c)));
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(splatOf<sizeof(V)>(c)));
     }
     TESSARY_AVX2 static V lower(V v) { return _mm256_or_si256(v, splat(0x20)); }
     TESSARY_AVX2 static V equal(V v, int c) { return _mm256_cmpeq_epi8(v, splat(c)); }
