@@ -155,69 +155,75 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
     return outside;
 }
 
-// What the parentheses of a block do, whatever is open before it. Walked from a relative depth
-// of 0 with no floor: `atLowest` holds the units at which that depth equals its lowest value so
-// far (0 included), `unmatched` the ")" that set a new lowest, and `rise` the depth at the end.
-struct ParenMoves {
-    std::uint64_t atLowest = ~std::uint64_t{0};
+// Parentheses in an order other than in turn, walked one by one from a relative depth of 0 with
+// no floor, without a branch on their kind, which is too irregular to predict: `atLowest` holds
+// the units at which that depth equals its lowest value so far (0 included), `unmatched` the
+// ")" that set a new lowest.
+struct ParenWalk {
+    std::uint64_t atLowest = 0;
     std::uint64_t unmatched = 0;
-    int rise = 0;
 };
 
-// Parentheses that open and close in turn (a call, a list: most blocks) are read from the
-// running parity of their bits, as quotes are; any other order is walked one by one, without a
-// branch on their kind, which is too irregular to predict.
-template <BlockKernel Kernel>
-ParenMoves parenMoves(std::uint64_t opens, std::uint64_t closes) {
-    const std::uint64_t parens = opens | closes;
-    ParenMoves moves;
-    moves.rise = static_cast<int>(bitCount(opens)) - static_cast<int>(bitCount(closes));
-    const std::uint64_t odd = Kernel::prefixParity(parens);
-    if (opens == (parens & odd)) {
-        // "( ) ( ...": the units outside each pair are at the lowest depth, 0.
-        moves.atLowest = ~odd;
-        return moves;
-    }
-    if (closes == (parens & odd)) {
-        // ") ( ) ...": the first ")" sets the lowest depth, -1, which each later ")" regains.
-        const std::uint64_t first = parens & (~parens + 1);
-        moves.unmatched = first;
-        moves.atLowest = odd | (first - 1);
-        return moves;
-    }
-    moves.atLowest = 0;
+inline ParenWalk walkParens(std::uint64_t opens, std::uint64_t closes) {
+    ParenWalk walk;
     int depth = 0;
     int lowest = 0;
     unsigned at = 0;
-    for (std::uint64_t rest = parens; rest != 0; rest &= rest - 1) {
+    for (std::uint64_t rest = opens | closes; rest != 0; rest &= rest - 1) {
         const unsigned bit = blocks::lowest(rest);
         const std::uint64_t atBottom = depth == lowest ? ~std::uint64_t{0} : 0;
-        moves.atLowest |= from(at) & ~from(bit + 1) & atBottom;
+        walk.atLowest |= from(at) & ~from(bit + 1) & atBottom;
         const int open = static_cast<int>(opens >> bit & 1u);
         depth += 2 * open - 1;
         const bool deeper = depth < lowest;
-        moves.unmatched |= static_cast<std::uint64_t>(deeper) << bit;
+        walk.unmatched |= static_cast<std::uint64_t>(deeper) << bit;
         lowest = deeper ? depth : lowest;
         at = bit + 1;
     }
-    if (depth == lowest) moves.atLowest |= from(at);
-    return moves;
+    if (depth == lowest) walk.atLowest |= from(at);
+    return walk;
 }
 
 // The bits of a block at depth 0, given the parentheses outside opaque text; `depth`, those
 // open before the block, becomes those open after it. A ")" with none open is ignored, so the
-// depth reaches 0 at the `depth`-th unmatched ")" of the block and stays there wherever the
-// block's own depth is at its lowest. Most blocks hold no candidate at all: for them only the
-// depth is carried on, from the counts and the unmatched ")" (a loop over the ")" alone, each
-// step independent of the last); `wanted` asks for the bits. Only the bits of units other than
-// parentheses are meaningful.
+// depth reaches 0 at the `depth`-th unmatched ")" of the block (one that finds none of the
+// block's own "(" open) and stays there wherever the block's own depth is at its lowest. Only
+// the bits of units other than parentheses are meaningful. The common cases are read from the
+// counts and the running parity of the parentheses, as quotes are; only an order other than in
+// turn, at a depth the block's ")" can take to 0, is walked.
 template <BlockKernel Kernel>
 std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t& depth,
                           bool wanted) {
     const std::size_t before = depth;
-    const int rise = static_cast<int>(bitCount(opens)) - static_cast<int>(bitCount(closes));
-    // The unmatched ")": the most by which the ")" run ahead of the "(" before them. The first
-    // four are looked at without a branch, as blocks seldom hold more.
+    const std::uint64_t parens = opens | closes;
+    if (parens == 0) return before == 0 ? ~std::uint64_t{0} : 0;
+    const unsigned closeCount = bitCount(closes);
+    const std::size_t rise = bitCount(opens);
+    // Deep inside parentheses (a long list, a subquery): each ")" has one open to close, and
+    // one is still open after the last.
+    if (before > closeCount) {
+        depth = before + rise - closeCount;
+        return 0;
+    }
+    // A block with candidates to report is worth a look at the order of its parentheses; most
+    // have none, and only the depth after them is carried on.
+    if (wanted) {
+        const std::uint64_t odd = Kernel::prefixParity(parens);
+        if (opens == (parens & odd)) {
+            // "( ) ( ...": the units outside each pair are at the depth open before the block.
+            depth = before + rise - closeCount;
+            return before == 0 ? ~odd : 0;
+        }
+        if (closes == (parens & odd)) {
+            // ") ( ) ...": the first ")" takes the depth down by one if any is open, and no
+            // lower; each later ")" takes it back there.
+            depth = std::max<std::size_t>(before, 1) + rise - closeCount;
+            const std::uint64_t first = parens & (~parens + 1);
+            return before == 0 ? odd | (first - 1) : before == 1 ? odd : 0;
+        }
+    }
+    // The unmatched ")": the most by which the ")" run ahead of the "(" before them, looked
+    // for among the first four without a branch, as blocks seldom hold more.
     int drops = 0;
     std::uint64_t rest = closes;
     for (int seen = 1; seen <= 4; ++seen) {
@@ -230,16 +236,13 @@ std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t
         const int ahead = seen - static_cast<int>(bitCount(opens & ((rest & (~rest + 1)) - 1)));
         drops = std::max(drops, ahead);
     }
-    const auto floor = std::max(before, static_cast<std::size_t>(drops));
-    depth = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(floor) + rise);
-    if (!wanted) return 0;
-    if ((opens | closes) == 0) return before == 0 ? ~std::uint64_t{0} : 0;
-    if (before > static_cast<std::size_t>(drops)) return 0;
-    const ParenMoves moves = parenMoves<Kernel>(opens, closes);
-    if (before == 0) return moves.atLowest;
-    std::uint64_t unmatched = moves.unmatched;
+    depth = std::max(before, static_cast<std::size_t>(drops)) + rise - closeCount;
+    if (!wanted || before > static_cast<std::size_t>(drops)) return 0;
+    const ParenWalk walk = walkParens(opens, closes);
+    if (before == 0) return walk.atLowest;
+    std::uint64_t unmatched = walk.unmatched;
     for (std::size_t k = 1; k < before; ++k) unmatched &= unmatched - 1;
-    return moves.atLowest & from(lowest(unmatched));
+    return walk.atLowest & from(lowest(unmatched));
 }
 
 }  // namespace tessary::blocks
