@@ -188,9 +188,11 @@ inline ParenWalk walkParens(std::uint64_t opens, std::uint64_t closes) {
 // open before the block, becomes those open after it. A ")" with none open is ignored, so the
 // depth reaches 0 at the `depth`-th unmatched ")" of the block (one that finds none of the
 // block's own "(" open) and stays there wherever the block's own depth is at its lowest. Only
-// the bits of units other than parentheses are meaningful. The common cases are read from the
-// counts and the running parity of the parentheses, as quotes are; only an order other than in
-// turn, at a depth the block's ")" can take to 0, is walked.
+// the bits of units other than parentheses are meaningful, and only when `wanted` asks for
+// them: most blocks hold no candidate, and for them only the depth is carried on. A block deeper
+// inside than it has ")" and one whose parentheses open and close in turn are read from the
+// counts and the running parity of the parentheses, as quotes are; in any other order the
+// parentheses are walked when the bits are wanted, and else only the ")" are looked at.
 template <BlockKernel Kernel>
 std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t& depth,
                           bool wanted) {
@@ -222,8 +224,19 @@ std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t
             return before == 0 ? odd | (first - 1) : before == 1 ? odd : 0;
         }
     }
-    // The unmatched ")": the most by which the ")" run ahead of the "(" before them, looked
-    // for among the first four without a branch, as blocks seldom hold more.
+    if (wanted) {
+        // The walk finds the unmatched ")" on its way.
+        const ParenWalk walk = walkParens(opens, closes);
+        const std::size_t drops = bitCount(walk.unmatched);
+        depth = std::max(before, drops) + rise - closeCount;
+        if (before > drops) return 0;
+        if (before == 0) return walk.atLowest;
+        std::uint64_t unmatched = walk.unmatched;
+        for (std::size_t k = 1; k < before; ++k) unmatched &= unmatched - 1;
+        return walk.atLowest & from(lowest(unmatched));
+    }
+    // Only the depth after the block: the most by which the ")" run ahead of the "(" before
+    // them, looked for among the first four without a branch, as blocks seldom hold more.
     int drops = 0;
     std::uint64_t rest = closes;
     for (int seen = 1; seen <= 4; ++seen) {
@@ -237,12 +250,7 @@ std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t
         drops = std::max(drops, ahead);
     }
     depth = std::max(before, static_cast<std::size_t>(drops)) + rise - closeCount;
-    if (!wanted || before > static_cast<std::size_t>(drops)) return 0;
-    const ParenWalk walk = walkParens(opens, closes);
-    if (before == 0) return walk.atLowest;
-    std::uint64_t unmatched = walk.unmatched;
-    for (std::size_t k = 1; k < before; ++k) unmatched &= unmatched - 1;
-    return walk.atLowest & from(lowest(unmatched));
+    return 0;
 }
 
 }  // namespace tessary::blocks
