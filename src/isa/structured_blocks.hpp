@@ -37,22 +37,32 @@ struct StructuredCursor {
     std::size_t depth = 0;
 };
 
-// The unit after the block at `p`, for the pairs that start in its last unit.
-inline char unitAfter(std::string_view s, std::size_t p) {
-    return p + kBlockSize < s.size() ? s[p + kBlockSize] : ' ';
+// The structure of the block at `p` and the unit after it (past the end of the text, a space,
+// which opens nothing), as the kernel reads them.
+template <BlockKernel Kernel>
+StructureMasks classifyStructureAt(std::string_view s, std::size_t p) {
+    if (p + kBlockSize < s.size()) return Kernel::classifyStructure(s.data() + p);
+    char tail[kBlockSize + 1];
+    std::memset(tail, ' ', sizeof tail);
+    std::memcpy(tail, s.data() + p, s.size() - p);
+    return Kernel::classifyStructure(tail);
 }
 
-inline std::uint64_t pairStarts(std::uint64_t first, std::uint64_t second, bool secondAfter) {
-    return first & (second >> 1 | std::uint64_t{secondAfter} << 63);
+template <BlockKernel Kernel>
+CommentMarks classifyCommentsAt(std::string_view s, std::size_t p) {
+    if (p + kBlockSize < s.size()) return Kernel::classifyComments(s.data() + p);
+    char tail[kBlockSize + 1];
+    std::memset(tail, ' ', sizeof tail);
+    std::memcpy(tail, s.data() + p, s.size() - p);
+    return Kernel::classifyComments(tail);
 }
 
 // The end, relative to the block at `p`, of the slash-star comment whose inside starts at bit
 // `from` of the block: the pairs of the block in order, then the scalar step past the block.
-inline std::size_t commentEnd(const StructureMasks& x, std::string_view s, std::size_t p,
-                              unsigned from) {
-    const char after = unitAfter(s, p);
-    const std::uint64_t opens = pairStarts(x.slash, x.star, after == '*');
-    const std::uint64_t closes = pairStarts(x.star, x.slash, after == '/');
+inline std::size_t commentEnd(const StructureMasks& x, const CommentMarks& c, std::string_view s,
+                              std::size_t p, unsigned from) {
+    const std::uint64_t opens = x.commentOpens;
+    const std::uint64_t closes = c.closes;
     std::size_t level = 1;
     unsigned j = from;
     for (std::uint64_t pairs = (opens | closes) & blocks::from(j); pairs != 0;
@@ -103,15 +113,16 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
         cursor.close = 0;
     }
     cursor.next = p + kBlockSize;
-    const char after = unitAfter(s, p);
-    const std::uint64_t lineOpens = pairStarts(x.dash, x.dash, after == '-');
-    const std::uint64_t commentOpens = pairStarts(x.slash, x.star, after == '*');
+    const std::uint64_t lineOpens = x.lineOpens;
+    const std::uint64_t commentOpens = x.commentOpens;
     const std::uint64_t structured = (lineOpens | commentOpens | x.dollar) & outside;
     if (structured == 0) {
         if ((m.quotes() & outside) != 0) cursor.close = takeOutQuoted<Kernel>(m, outside);
         return outside;
     }
 
+    CommentMarks c;
+    if (((lineOpens | commentOpens) & outside) != 0) c = classifyCommentsAt<Kernel>(s, p);
     std::uint64_t openers = (m.quotes() | structured) & outside;
     while (openers != 0) {
         const unsigned open = lowest(openers);
@@ -128,14 +139,14 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
             end = lowest(closers) + 1;
         } else if ((lineOpens & bit) != 0) {
             // The line feed ends the comment and is not part of it.
-            if (const std::uint64_t feeds = x.lineFeed & from(open + 2); feeds != 0) {
+            if (const std::uint64_t feeds = c.lineFeeds & from(open + 2); feeds != 0) {
                 end = lowest(feeds);
             } else {
                 const std::size_t feed = s.find('\n', p + open + 2);
                 end = (feed == std::string_view::npos ? s.size() : feed) - p;
             }
         } else if ((commentOpens & bit) != 0) {
-            end = commentEnd(x, s, p, open + 2);
+            end = commentEnd(x, c, s, p, open + 2);
         } else {
             const std::size_t tagEnd = text::dollarTagEnd(s, p + open);
             if (tagEnd == p + open) {
