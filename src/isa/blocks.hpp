@@ -44,16 +44,6 @@ BlockMasks classifyAt(std::string_view s, std::size_t p, const Letters& letters)
     return Kernel::classify(tail, letters);
 }
 
-// The structure of the block at `p`, padded as classifyAt pads it.
-template <BlockKernel Kernel>
-StructureMasks classifyStructureAt(std::string_view s, std::size_t p) {
-    if (p + kBlockSize <= s.size()) return Kernel::classifyStructure(s.data() + p);
-    char tail[kBlockSize];
-    std::memset(tail, ' ', sizeof tail);
-    std::memcpy(tail, s.data() + p, s.size() - p);
-    return Kernel::classifyStructure(tail);
-}
-
 // The closers in `m` of a quote that `close` ends.
 inline std::uint64_t closersOf(const BlockMasks& m, char close) {
     return close == '\'' ? m.single : close == '"' ? m.dbl : m.bracketClose;

@@ -32,16 +32,21 @@ struct BlockMasks {
     std::uint64_t quotes() const { return single | dbl | bracket; }
 };
 
-// What a structured split reads in a block besides BlockMasks: the units of the comment and
-// dollar-quote openers and closers, and the parentheses.
+// What a structured split reads in a block besides BlockMasks: the comment and dollar-quote
+// openers and the parentheses. A pair is marked at its first unit, which may be the block's
+// last: the classification reads the unit after the block too.
 struct StructureMasks {
-    std::uint64_t dash = 0;        // -
-    std::uint64_t slash = 0;       // /
-    std::uint64_t star = 0;        // *
-    std::uint64_t dollar = 0;      // $
-    std::uint64_t lineFeed = 0;    // \n
-    std::uint64_t parenOpen = 0;   // (
-    std::uint64_t parenClose = 0;  // )
+    std::uint64_t lineOpens = 0;     // --
+    std::uint64_t commentOpens = 0;  // /*
+    std::uint64_t dollar = 0;        // $
+    std::uint64_t parenOpen = 0;     // (
+    std::uint64_t parenClose = 0;    // )
+};
+
+// What ends the comments that open in a block, read only for such a block.
+struct CommentMarks {
+    std::uint64_t closes = 0;     // */
+    std::uint64_t lineFeeds = 0;  // \n
 };
 
 inline constexpr std::size_t kBlockSize = 64;
@@ -66,6 +71,7 @@ concept BlockKernel = AnyKernel<Kernel> && Kernel::kBlocks &&
     requires(const char* p, std::uint64_t bits) {
     { Kernel::classify(p, BraceMarks{}) } -> std::same_as<BlockMasks>;
     { Kernel::classifyStructure(p) } -> std::same_as<StructureMasks>;
+    { Kernel::classifyComments(p) } -> std::same_as<CommentMarks>;
     { Kernel::prefixParity(bits) } -> std::same_as<std::uint64_t>;
 };
 

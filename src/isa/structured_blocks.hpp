@@ -37,22 +37,32 @@ struct StructuredCursor {
     std::size_t depth = 0;
 };
 
-// The unit after the block at `p`, for the pairs that start in its last unit.
-inline char unitAfter(std::string_view s, std::size_t p) {
-    return p + kBlockSize < s.size() ? s[p + kBlockSize] : ' ';
+// The structure of the block at `p` and the unit after it (past the end of the text, a space,
+// which opens nothing), as the kernel reads them.
+template <BlockKernel Kernel>
+StructureMasks classifyStructureAt(std::string_view s, std::size_t p) {
+    if (p + kBlockSize < s.size()) return Kernel::classifyStructure(s.data() + p);
+    char tail[kBlockSize + 1];
+    std::memset(tail, ' ', sizeof tail);
+    std::memcpy(tail, s.data() + p, s.size() - p);
+    return Kernel::classifyStructure(tail);
 }
 
-inline std::uint64_t pairStarts(std::uint64_t first, std::uint64_t second, bool secondAfter) {
-    return first & (second >> 1 | std::uint64_t{secondAfter} << 63);
+template <BlockKernel Kernel>
+CommentMarks classifyCommentsAt(std::string_view s, std::size_t p) {
+    if (p + kBlockSize < s.size()) return Kernel::classifyComments(s.data() + p);
+    char tail[kBlockSize + 1];
+    std::memset(tail, ' ', sizeof tail);
+    std::memcpy(tail, s.data() + p, s.size() - p);
+    return Kernel::classifyComments(tail);
 }
 
 // The end, relative to the block at `p`, of the slash-star comment whose inside starts at bit
 // `from` of the block: the pairs of the block in order, then the scalar step past the block.
-inline std::size_t commentEnd(const StructureMasks& x, std::string_view s, std::size_t p,
-                              unsigned from) {
-    const char after = unitAfter(s, p);
-    const std::uint64_t opens = pairStarts(x.slash, x.star, after == '*');
-    const std::uint64_t closes = pairStarts(x.star, x.slash, after == '/');
+inline std::size_t commentEnd(const StructureMasks& x, const CommentMarks& c, std::string_view s,
+                              std::size_t p, unsigned from) {
+    const std::uint64_t opens = x.commentOpens;
+    const std::uint64_t closes = c.closes;
     std::size_t level = 1;
     unsigned j = from;
     for (std::uint64_t pairs = (opens | closes) & blocks::from(j); pairs != 0;
@@ -103,15 +113,16 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
         cursor.close = 0;
     }
     cursor.next = p + kBlockSize;
-    const char after = unitAfter(s, p);
-    const std::uint64_t lineOpens = pairStarts(x.dash, x.dash, after == '-');
-    const std::uint64_t commentOpens = pairStarts(x.slash, x.star, after == '*');
+    const std::uint64_t lineOpens = x.lineOpens;
+    const std::uint64_t commentOpens = x.commentOpens;
     const std::uint64_t structured = (lineOpens | commentOpens | x.dollar) & outside;
     if (structured == 0) {
         if ((m.quotes() & outside) != 0) cursor.close = takeOutQuoted<Kernel>(m, outside);
         return outside;
     }
 
+    CommentMarks c;
+    if (((lineOpens | commentOpens) & outside) != 0) c = classifyCommentsAt<Kernel>(s, p);
     std::uint64_t openers = (m.quotes() | structured) & outside;
     while (openers != 0) {
         const unsigned open = lowest(openers);
@@ -128,14 +139,14 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
             end = lowest(closers) + 1;
         } else if ((lineOpens & bit) != 0) {
             // The line feed ends the comment and is not part of it.
-            if (const std::uint64_t feeds = x.lineFeed & from(open + 2); feeds != 0) {
+            if (const std::uint64_t feeds = c.lineFeeds & from(open + 2); feeds != 0) {
                 end = lowest(feeds);
             } else {
                 const std::size_t feed = s.find('\n', p + open + 2);
                 end = (feed == std::string_view::npos ? s.size() : feed) - p;
             }
         } else if ((commentOpens & bit) != 0) {
-            end = commentEnd(x, s, p, open + 2);
+            end = commentEnd(x, c, s, p, open + 2);
         } else {
             const std::size_t tagEnd = text::dollarTagEnd(s, p + open);
             if (tagEnd == p + open) {
@@ -155,69 +166,88 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
     return outside;
 }
 
-// What the parentheses of a block do, whatever is open before it. Walked from a relative depth
-// of 0 with no floor: `atLowest` holds the units at which that depth equals its lowest value so
-// far (0 included), `unmatched` the ")" that set a new lowest, and `rise` the depth at the end.
-struct ParenMoves {
-    std::uint64_t atLowest = ~std::uint64_t{0};
+// Parentheses in an order other than in turn, walked one by one from a relative depth of 0 with
+// no floor, without a branch on their kind, which is too irregular to predict: `atLowest` holds
+// the units at which that depth equals its lowest value so far (0 included), `unmatched` the
+// ")" that set a new lowest.
+struct ParenWalk {
+    std::uint64_t atLowest = 0;
     std::uint64_t unmatched = 0;
-    int rise = 0;
 };
 
-// Parentheses that open and close in turn (a call, a list: most blocks) are read from the
-// running parity of their bits, as quotes are; any other order is walked one by one, without a
-// branch on their kind, which is too irregular to predict.
-template <BlockKernel Kernel>
-ParenMoves parenMoves(std::uint64_t opens, std::uint64_t closes) {
-    const std::uint64_t parens = opens | closes;
-    ParenMoves moves;
-    moves.rise = static_cast<int>(bitCount(opens)) - static_cast<int>(bitCount(closes));
-    const std::uint64_t odd = Kernel::prefixParity(parens);
-    if (opens == (parens & odd)) {
-        // "( ) ( ...": the units outside each pair are at the lowest depth, 0.
-        moves.atLowest = ~odd;
-        return moves;
-    }
-    if (closes == (parens & odd)) {
-        // ") ( ) ...": the first ")" sets the lowest depth, -1, which each later ")" regains.
-        const std::uint64_t first = parens & (~parens + 1);
-        moves.unmatched = first;
-        moves.atLowest = odd | (first - 1);
-        return moves;
-    }
-    moves.atLowest = 0;
+inline ParenWalk walkParens(std::uint64_t opens, std::uint64_t closes) {
+    ParenWalk walk;
     int depth = 0;
     int lowest = 0;
     unsigned at = 0;
-    for (std::uint64_t rest = parens; rest != 0; rest &= rest - 1) {
+    for (std::uint64_t rest = opens | closes; rest != 0; rest &= rest - 1) {
         const unsigned bit = blocks::lowest(rest);
         const std::uint64_t atBottom = depth == lowest ? ~std::uint64_t{0} : 0;
-        moves.atLowest |= from(at) & ~from(bit + 1) & atBottom;
+        walk.atLowest |= from(at) & ~from(bit + 1) & atBottom;
         const int open = static_cast<int>(opens >> bit & 1u);
         depth += 2 * open - 1;
         const bool deeper = depth < lowest;
-        moves.unmatched |= static_cast<std::uint64_t>(deeper) << bit;
+        walk.unmatched |= static_cast<std::uint64_t>(deeper) << bit;
         lowest = deeper ? depth : lowest;
         at = bit + 1;
     }
-    if (depth == lowest) moves.atLowest |= from(at);
-    return moves;
+    if (depth == lowest) walk.atLowest |= from(at);
+    return walk;
 }
 
 // The bits of a block at depth 0, given the parentheses outside opaque text; `depth`, those
 // open before the block, becomes those open after it. A ")" with none open is ignored, so the
-// depth reaches 0 at the `depth`-th unmatched ")" of the block and stays there wherever the
-// block's own depth is at its lowest. Most blocks hold no candidate at all: for them only the
-// depth is carried on, from the counts and the unmatched ")" (a loop over the ")" alone, each
-// step independent of the last); `wanted` asks for the bits. Only the bits of units other than
-// parentheses are meaningful.
+// depth reaches 0 at the `depth`-th unmatched ")" of the block (one that finds none of the
+// block's own "(" open) and stays there wherever the block's own depth is at its lowest. Only
+// the bits of units other than parentheses are meaningful, and only when `wanted` asks for
+// them: most blocks hold no candidate, and for them only the depth is carried on. A block deeper
+// inside than it has ")" and one whose parentheses open and close in turn are read from the
+// counts and the running parity of the parentheses, as quotes are; in any other order the
+// parentheses are walked when the bits are wanted, and else only the ")" are looked at.
 template <BlockKernel Kernel>
 std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t& depth,
                           bool wanted) {
     const std::size_t before = depth;
-    const int rise = static_cast<int>(bitCount(opens)) - static_cast<int>(bitCount(closes));
-    // The unmatched ")": the most by which the ")" run ahead of the "(" before them. The first
-    // four are looked at without a branch, as blocks seldom hold more.
+    const std::uint64_t parens = opens | closes;
+    if (parens == 0) return before == 0 ? ~std::uint64_t{0} : 0;
+    const unsigned closeCount = bitCount(closes);
+    const std::size_t rise = bitCount(opens);
+    // Deep inside parentheses (a long list, a subquery): each ")" has one open to close, and
+    // one is still open after the last.
+    if (before > closeCount) {
+        depth = before + rise - closeCount;
+        return 0;
+    }
+    // A block with candidates to report is worth a look at the order of its parentheses; most
+    // have none, and only the depth after them is carried on.
+    if (wanted) {
+        const std::uint64_t odd = Kernel::prefixParity(parens);
+        if (opens == (parens & odd)) {
+            // "( ) ( ...": the units outside each pair are at the depth open before the block.
+            depth = before + rise - closeCount;
+            return before == 0 ? ~odd : 0;
+        }
+        if (closes == (parens & odd)) {
+            // ") ( ) ...": the first ")" takes the depth down by one if any is open, and no
+            // lower; each later ")" takes it back there.
+            depth = std::max<std::size_t>(before, 1) + rise - closeCount;
+            const std::uint64_t first = parens & (~parens + 1);
+            return before == 0 ? odd | (first - 1) : before == 1 ? odd : 0;
+        }
+    }
+    if (wanted) {
+        // The walk finds the unmatched ")" on its way.
+        const ParenWalk walk = walkParens(opens, closes);
+        const std::size_t drops = bitCount(walk.unmatched);
+        depth = std::max(before, drops) + rise - closeCount;
+        if (before > drops) return 0;
+        if (before == 0) return walk.atLowest;
+        std::uint64_t unmatched = walk.unmatched;
+        for (std::size_t k = 1; k < before; ++k) unmatched &= unmatched - 1;
+        return walk.atLowest & from(lowest(unmatched));
+    }
+    // Only the depth after the block: the most by which the ")" run ahead of the "(" before
+    // them, looked for among the first four without a branch, as blocks seldom hold more.
     int drops = 0;
     std::uint64_t rest = closes;
     for (int seen = 1; seen <= 4; ++seen) {
@@ -230,16 +260,8 @@ std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t
         const int ahead = seen - static_cast<int>(bitCount(opens & ((rest & (~rest + 1)) - 1)));
         drops = std::max(drops, ahead);
     }
-    const auto floor = std::max(before, static_cast<std::size_t>(drops));
-    depth = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(floor) + rise);
-    if (!wanted) return 0;
-    if ((opens | closes) == 0) return before == 0 ? ~std::uint64_t{0} : 0;
-    if (before > static_cast<std::size_t>(drops)) return 0;
-    const ParenMoves moves = parenMoves<Kernel>(opens, closes);
-    if (before == 0) return moves.atLowest;
-    std::uint64_t unmatched = moves.unmatched;
-    for (std::size_t k = 1; k < before; ++k) unmatched &= unmatched - 1;
-    return moves.atLowest & from(lowest(unmatched));
+    depth = std::max(before, static_cast<std::size_t>(drops)) + rise - closeCount;
+    return 0;
 }
 
 }  // namespace tessary::blocks
