@@ -83,6 +83,12 @@ class BasicTessary {
 #undef TESSARY_ACCESSORS_Flag
 #undef TESSARY_ACCESSORS_Text
 
+    // Whether the property of text clause row `row` reads its entry of the clause list as it is,
+    // so that a reader may take the entry's value instead: all but SQLSelect.
+    static constexpr bool readsEntryAsIs(ClauseRow row) {
+        return row != ClauseRow::Select;
+    }
+
     // What the last split lost or cut, and which clause texts, as they now stand, do not
     // balance; worked out from the input and the clauses on each call, so splits never pay.
     TESSARY_API std::vector<Finding> Findings() const;

@@ -160,7 +160,7 @@ template <typename CodeUnit>
 const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::readText(
     ClauseRow row) const {
     const String& field = clauseText(row);
-    if (row != ClauseRow::Select) return field;
+    if (readsEntryAsIs(row)) return field;
     static constexpr CodeUnit kDistinct[] = {'D', 'I', 'S', 'T', 'I', 'N', 'C', 'T', ' '};
     if (!text::withoutWord(View(field), kDistinct, selectView_)) return field;
     return selectView_;
