@@ -97,7 +97,6 @@ class BasicTessary {
     // Bit 0 stands for the prefix, bit n for the clause of keyword row n.
     static constexpr std::uint32_t kPrefixBit = 1;
 
-    void InitClauseTable();
     // Splits input_; with `unwritten`, input_'s units up to its length are still to be copied
     // from it, which the split does on its way.
     void SplitStatement(const View* unwritten);

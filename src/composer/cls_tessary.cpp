@@ -12,17 +12,7 @@
 namespace tessary {
 
 template <typename CodeUnit>
-BasicTessary<CodeUnit>::BasicTessary() {
-    InitClauseTable();
-}
-
-template <typename CodeUnit>
-void BasicTessary<CodeUnit>::InitClauseTable() {
-    clauseList_.reserve(kKeywordTable.size());
-    for (const KeywordRow& row : kKeywordTable) {
-        clauseList_.add(row.key, row.index);
-    }
-}
+BasicTessary<CodeUnit>::BasicTessary() = default;
 
 namespace {
 
@@ -117,10 +107,10 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
 
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::ReadBackClauses() {
-    for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
-        if (keywordRow(row).kind == ClauseKind::Flag) {
-            flagField(ClauseRow{row}) = clauseList_.at(row).Value().empty() ? kFalse : kTrue;
-        }
+    // The flags are the kFlagCount rows from kFirstFlagRow on.
+    for (std::int32_t row = rowIndex(kFirstFlagRow); row < rowIndex(kFirstFlagRow) + kFlagCount;
+         ++row) {
+        flagField(ClauseRow{row}) = clauseList_.at(row).Value().empty() ? kFalse : kTrue;
     }
     ComposeStatement();
 }
