@@ -1,3 +1,4 @@
+#include <bit>
 #include <functional>
 #include <tessary/cls_tessary.hpp>
 
@@ -82,7 +83,7 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
     const ClauseSplit<CodeUnit> split =
         unwritten != nullptr ? copyAndSplit(*unwritten, input_.data(), input_.size(), mode)
                              : splitClauses(View(input_), mode);
-    prefix_.assign(split.prefix);
+    if (!split.prefix.empty() || !prefix_.empty()) prefix_.assign(split.prefix);
     splitStructured_ = mode == text::SplitMode::Structured;
     // Only a text that runs to the end of a structured split can end inside a comment.
     lineComments_ = 0;
@@ -91,14 +92,14 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
         lineCommentsKnown_ = ~std::uint32_t{0};
         if (split.toEnd >= 0) lineCommentsKnown_ &= ~(kPrefixBit << split.toEnd);
     }
-    for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
+    // Only the rows the split found and those that hold a text change; the others stay empty.
+    for (std::uint32_t rows = split.found | heldEntries(clauseList_); rows != 0; rows &= rows - 1) {
+        const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
         auto& entry = clauseList_.at(row);
         const KeywordRow& keyword = keywordRow(row);
         if (keyword.kind == ClauseKind::Flag) {
-            if (split.foundOf(row) || !entry.Value().empty()) {
-                entry.assignValue(split.foundOf(row) ? keyword.flagWord : std::string_view());
-            }
-        } else if (!split.textOf(row).empty() || !entry.Value().empty()) {
+            entry.assignValue(split.foundOf(row) ? keyword.flagWord : std::string_view());
+        } else {
             entry.assignValue(split.textOf(row));
         }
     }
