@@ -182,10 +182,10 @@ int numberOf(const char* name) {
     return p ? static_cast<int>(*p) : 0;
 }
 
-// Why a read found no reader, or had nowhere to store: worded out of line, as fail is.
+// Why a read found no reader, or had nowhere to store: worded out of line, as fail is, and
+// reached by a tail call, so that a read that succeeds needs no frame.
 template <typename Key>
-[[gnu::cold, gnu::noinline]] tessary_status readRefused(tessary_composer* composer, Key key,
-                                                        Kind wanted, bool stored) noexcept {
+tessary_status readRefused(tessary_composer* composer, Key key, Kind wanted, bool stored) noexcept {
     return guarded(composer, [&](tessary_composer& c) {
         if (!stored) {
             return fail(c, TESSARY_NULL_POINTER,
@@ -198,14 +198,30 @@ template <typename Key>
 }
 
 template <typename Key>
+[[gnu::cold, gnu::noinline]] tessary_status textRefused(tessary_composer* composer, Key key,
+                                                        const char** text,
+                                                        size_t* length) noexcept {
+    const bool stored = text != nullptr && length != nullptr;
+    return readFailed(readRefused(composer, key, Kind::Text, stored), text, length);
+}
+
+template <typename Key>
+[[gnu::cold, gnu::noinline]] tessary_status flagRefused(tessary_composer* composer, Key key,
+                                                        int16_t* value) noexcept {
+    const tessary_status status = readRefused(composer, key, Kind::Flag, value != nullptr);
+    if (value != nullptr) *value = 0;
+    return status;
+}
+
+template <typename Key>
 tessary_status getText(tessary_composer* composer, Key key, const char** text, size_t* length) {
     const TextReader reader = kTextReaders[numberOf(key)];
-    const bool stored = text != nullptr && length != nullptr;
-    if (composer != nullptr && stored && reader != nullptr) [[likely]] {
+    if (composer != nullptr && text != nullptr && length != nullptr && reader != nullptr)
+        [[likely]] {
         composer->error.clear();
         return reader(*composer, text, length);
     }
-    return readFailed(readRefused(composer, key, Kind::Text, stored), text, length);
+    return textRefused(composer, key, text, length);
 }
 
 template <typename Key>
@@ -232,9 +248,7 @@ tessary_status getFlag(tessary_composer* composer, Key key, int16_t* value) {
         composer->error.clear();
         return reader(*composer, value);
     }
-    const tessary_status status = readRefused(composer, key, Kind::Flag, value != nullptr);
-    if (value != nullptr) *value = 0;
-    return status;
+    return flagRefused(composer, key, value);
 }
 
 template <typename Key>
