@@ -83,6 +83,12 @@ class BasicTessary {
 #undef TESSARY_ACCESSORS_Flag
 #undef TESSARY_ACCESSORS_Text
 
+    // Whether the property of text clause row `row` reads its entry of the clause list as it is,
+    // so that a reader may take the entry's value instead: all but SQLSelect.
+    static constexpr bool readsEntryAsIs(ClauseRow row) {
+        return row != ClauseRow::Select;
+    }
+
     // What the last split lost or cut, and which clause texts, as they now stand, do not
     // balance; worked out from the input and the clauses on each call, so splits never pay.
     TESSARY_API std::vector<Finding> Findings() const;
@@ -91,7 +97,6 @@ class BasicTessary {
     // Bit 0 stands for the prefix, bit n for the clause of keyword row n.
     static constexpr std::uint32_t kPrefixBit = 1;
 
-    void InitClauseTable();
     // Splits input_; with `unwritten`, input_'s units up to its length are still to be copied
     // from it, which the split does on its way.
     void SplitStatement(const View* unwritten);

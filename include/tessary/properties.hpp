@@ -158,16 +158,22 @@ constexpr bool namesAreLetters() {
 }
 static_assert(namesAreLetters(), "sameLettersIgnoringCase compares names of letters only");
 
-// Slot to property number, 0 for an empty slot.
-constexpr std::array<std::uint8_t, kNameSlots> makeNameSlots() {
-    std::array<std::uint8_t, kNameSlots> slots{};
+static_assert(kLongestName <= kSlotLetters, "a name slot holds the longest name");
+
+// Each slot holds its property's name itself, so that a lookup compares with the slot it hashed
+// to and reads nothing through the property table; an empty slot has length 0, which no text
+// that reaches the comparison has.
+constexpr std::array<NameSlot, kNameSlots> makeNameSlots() {
+    std::array<NameSlot, kNameSlots> slots{};
     for (const PropertyInfo& info : kProperties) {
-        slots[nameHash<kNameSlots>(info.name, kNameSeed)] =
-            static_cast<std::uint8_t>(info.property);
+        NameSlot& slot = slots[nameHash<kNameSlots>(info.name, kNameSeed)];
+        std::copy(info.name.begin(), info.name.end(), slot.letters.begin());
+        slot.length = static_cast<std::uint8_t>(info.name.size());
+        slot.number = static_cast<std::uint8_t>(info.property);
     }
     return slots;
 }
-inline constexpr std::array<std::uint8_t, kNameSlots> kNameSlotTable = makeNameSlots();
+inline constexpr std::array<NameSlot, kNameSlots> kNameSlotTable = makeNameSlots();
 
 [[noreturn]] inline void wrongKind(Property p, PropertyKind wanted) {
     const std::string name(propertyName(p));
@@ -190,12 +196,10 @@ constexpr std::optional<Property> propertyFromName(std::string_view name) {
     if (name.size() < detail::kShortestName || name.size() > detail::kLongestName) {
         return std::nullopt;
     }
-    const int number =
+    const detail::NameSlot& slot =
         detail::kNameSlotTable[detail::nameHash<detail::kNameSlots>(name, detail::kNameSeed)];
-    if (number == 0) return std::nullopt;
-    const auto p = static_cast<Property>(number);
-    if (!detail::sameLettersIgnoringCase(propertyName(p), name)) return std::nullopt;
-    return p;
+    if (!detail::sameLettersIgnoringCase(slot.name(), name)) return std::nullopt;
+    return static_cast<Property>(slot.number);
 }
 
 namespace detail {

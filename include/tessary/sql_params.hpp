@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
+#include "keyword_table.hpp"
 #include "sql_param.hpp"
 
 namespace tessary {
@@ -36,17 +39,18 @@ class BasicSQLParams {
   private:
     friend class BasicTessary<CodeUnit>;
 
-    BasicSQLParams() = default;
+    // One entry per keyword row, in table order, built in place: the list is held by value, so
+    // that a new composer makes it without allocating.
+    BasicSQLParams() : BasicSQLParams(std::make_index_sequence<kKeywordTable.size()>{}) {}
+    template <std::size_t... Row>
+    explicit BasicSQLParams(std::index_sequence<Row...>)
+        : entries_{Param(typename Param::ListTag{}, kKeywordTable[Row].key,
+                         kKeywordTable[Row].index)...} {}
 
-    // Room for `count` entries, so that filling a list of known size allocates its storage once.
-    void reserve(std::size_t count) { entries_.reserve(count); }
-    void add(std::string_view key, std::int32_t index) {
-        entries_.emplace_back(typename Param::ListTag{}, key, index);
-    }
     // The composer's fast path: position 1..Count(), already known to be valid.
     Param& at(std::int32_t position) { return entries_[static_cast<std::size_t>(position - 1)]; }
 
-    std::vector<Param> entries_;
+    std::array<Param, kKeywordTable.size()> entries_;
 };
 
 using SQLParams = BasicSQLParams<char>;

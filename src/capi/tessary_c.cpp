@@ -94,18 +94,73 @@ tessary_status guarded(tessary_composer* composer, Body body) noexcept {
     }
 }
 
+// A read that failed: the out-parameters hold "" and 0, as the interface promises.
+tessary_status readFailed(tessary_status status, const char** text, size_t* length) noexcept {
+    if (text != nullptr) *text = "";
+    if (length != nullptr) *length = 0;
+    return status;
+}
+
+// Stores a getter's text in the out-parameters. A getter that computes its text (SQLSelect,
+// SQLOutputString) may fail to allocate, which becomes a status here; the others cannot throw.
+template <typename Getter>
+tessary_status storeText(tessary_composer& c, Getter getter, const char** text,
+                         size_t* length) noexcept {
+    try {
+        const std::string& value = getter(c.composer);
+        *text = value.c_str();
+        *length = value.size();
+        return TESSARY_OK;
+    } catch (const std::bad_alloc&) {
+        return readFailed(fail(c, TESSARY_OUT_OF_MEMORY, {"out of memory"}), text, length);
+    } catch (const std::exception& e) {
+        return readFailed(fail(c, TESSARY_INTERNAL_ERROR, {e.what()}), text, length);
+    } catch (...) {
+        return readFailed(fail(c, TESSARY_INTERNAL_ERROR, {"unexpected failure"}), text, length);
+    }
+}
+
 // The readers by property number (0 stands for none), null where the property is of the other
 // kind: for a read, one load tells that the property exists, that it is of the kind asked for,
-// and where its getter is. Both tables follow the property table.
-using TextReader = const std::string& (*)(const tessary::clsTessary&);
-using FlagReader = tessary::Flag (*)(const tessary::clsTessary&);
+// and where its getter is, and the getter stores the result itself, so that a read that succeeds
+// ends in a tail call with no frame of its own. Both tables follow the property table.
+using TextReader = tessary_status (*)(tessary_composer&, const char**, size_t*) noexcept;
+using FlagReader = tessary_status (*)(const tessary_composer&, int16_t*) noexcept;
 
-#define TESSARY_TEXT_READER_Text(name) \
-    [](const tessary::clsTessary& c) -> const std::string& { return c.name(); }
-#define TESSARY_TEXT_READER_Flag(name) nullptr
+// A text clause whose property reads its entry as it is reads the entry here: inline, with no
+// call and nothing that can throw, where its getter would be a call into the library.
+template <tessary::ClauseRow row, typename Getter>
+tessary_status readText(tessary_composer& c, Getter getter, const char** text,
+                        size_t* length) noexcept {
+    if constexpr (row != tessary::ClauseRow::None && tessary::clsTessary::readsEntryAsIs(row)) {
+        const auto entries = c.composer.ClauseList().NewEnum();
+        const std::string& value =
+            entries[static_cast<std::size_t>(tessary::rowIndex(row) - 1)].Value();
+        *text = value.c_str();
+        *length = value.size();
+        return TESSARY_OK;
+    } else {
+        return storeText(c, getter, text, length);
+    }
+}
+
+#define TESSARY_TEXT_READER_Text(name, row)                                 \
+    [](tessary_composer& c, const char** text, size_t* length) noexcept {   \
+        return readText<tessary::ClauseRow::row>(                           \
+            c,                                                              \
+            [](const tessary::clsTessary& composer) -> const std::string& { \
+                return composer.name();                                     \
+            },                                                              \
+            text, length);                                                  \
+    }
+#define TESSARY_TEXT_READER_Flag(name, row) nullptr
 #define TESSARY_FLAG_READER_Text(name) nullptr
-#define TESSARY_FLAG_READER_Flag(name) [](const tessary::clsTessary& c) { return c.name(); }
-#define TESSARY_TEXT_READER(name, number, kind, row, dispid) TESSARY_TEXT_READER_##kind(name),
+#define TESSARY_FLAG_READER_Flag(name)                       \
+    [](const tessary_composer& c, int16_t* value) noexcept { \
+        *value = c.composer.name();                          \
+        return TESSARY_OK;                                   \
+    }
+#define TESSARY_TEXT_READER(name, number, kind, row, dispid) TESSARY_TEXT_READER_##kind(name, row),
 #define TESSARY_FLAG_READER(name, number, kind, row, dispid) TESSARY_FLAG_READER_##kind(name),
 constexpr TextReader kTextReaders[] = {nullptr, TESSARY_PROPERTIES(TESSARY_TEXT_READER)};
 constexpr FlagReader kFlagReaders[] = {nullptr, TESSARY_PROPERTIES(TESSARY_FLAG_READER)};
@@ -127,34 +182,46 @@ int numberOf(const char* name) {
     return p ? static_cast<int>(*p) : 0;
 }
 
-// Reads with `read`, or, when it is null, words why the key names no property of that kind.
-template <typename Key, typename Reader, typename Store>
-tessary_status read(tessary_composer& c, Key key, Kind wanted, Reader read, Store store) {
-    if (read == nullptr) [[unlikely]] {
+// Why a read found no reader, or had nowhere to store: worded out of line, as fail is, and
+// reached by a tail call, so that a read that succeeds needs no frame.
+template <typename Key>
+tessary_status readRefused(tessary_composer* composer, Key key, Kind wanted, bool stored) noexcept {
+    return guarded(composer, [&](tessary_composer& c) {
+        if (!stored) {
+            return fail(c, TESSARY_NULL_POINTER,
+                        {wanted == Kind::Text ? "the text or length out-parameter is NULL"
+                                              : "the value out-parameter is NULL"});
+        }
         Property p{};
         return find(c, key, wanted, p);
-    }
-    store(read(c.composer));
-    return TESSARY_OK;
+    });
+}
+
+template <typename Key>
+[[gnu::cold, gnu::noinline]] tessary_status textRefused(tessary_composer* composer, Key key,
+                                                        const char** text,
+                                                        size_t* length) noexcept {
+    const bool stored = text != nullptr && length != nullptr;
+    return readFailed(readRefused(composer, key, Kind::Text, stored), text, length);
+}
+
+template <typename Key>
+[[gnu::cold, gnu::noinline]] tessary_status flagRefused(tessary_composer* composer, Key key,
+                                                        int16_t* value) noexcept {
+    const tessary_status status = readRefused(composer, key, Kind::Flag, value != nullptr);
+    if (value != nullptr) *value = 0;
+    return status;
 }
 
 template <typename Key>
 tessary_status getText(tessary_composer* composer, Key key, const char** text, size_t* length) {
     const TextReader reader = kTextReaders[numberOf(key)];
-    const tessary_status status = guarded(composer, [&](tessary_composer& c) {
-        if (text == nullptr || length == nullptr) [[unlikely]] {
-            return fail(c, TESSARY_NULL_POINTER, {"the text or length out-parameter is NULL"});
-        }
-        return read(c, key, Kind::Text, reader, [&](const std::string& value) {
-            *text = value.c_str();
-            *length = value.size();
-        });
-    });
-    if (status != TESSARY_OK) [[unlikely]] {
-        if (text != nullptr) *text = "";
-        if (length != nullptr) *length = 0;
+    if (composer != nullptr && text != nullptr && length != nullptr && reader != nullptr)
+        [[likely]] {
+        composer->error.clear();
+        return reader(*composer, text, length);
     }
-    return status;
+    return textRefused(composer, key, text, length);
 }
 
 template <typename Key>
@@ -177,15 +244,11 @@ tessary_status setText(tessary_composer* composer, Key key, const char* text, si
 template <typename Key>
 tessary_status getFlag(tessary_composer* composer, Key key, int16_t* value) {
     const FlagReader reader = kFlagReaders[numberOf(key)];
-    const tessary_status status = guarded(composer, [&](tessary_composer& c) {
-        if (value == nullptr) [[unlikely]] {
-            return fail(c, TESSARY_NULL_POINTER, {"the value out-parameter is NULL"});
-        }
-        return read(c, key, Kind::Flag, reader, [&](tessary::Flag flag) { *value = flag; });
-    });
-    if (status != TESSARY_OK && value != nullptr) [[unlikely]]
-        *value = 0;
-    return status;
+    if (composer != nullptr && value != nullptr && reader != nullptr) [[likely]] {
+        composer->error.clear();
+        return reader(*composer, value);
+    }
+    return flagRefused(composer, key, value);
 }
 
 template <typename Key>

@@ -1,3 +1,4 @@
+#include <bit>
 #include <functional>
 #include <tessary/cls_tessary.hpp>
 
@@ -12,17 +13,7 @@
 namespace tessary {
 
 template <typename CodeUnit>
-BasicTessary<CodeUnit>::BasicTessary() {
-    InitClauseTable();
-}
-
-template <typename CodeUnit>
-void BasicTessary<CodeUnit>::InitClauseTable() {
-    clauseList_.reserve(kKeywordTable.size());
-    for (const KeywordRow& row : kKeywordTable) {
-        clauseList_.add(row.key, row.index);
-    }
-}
+BasicTessary<CodeUnit>::BasicTessary() = default;
 
 namespace {
 
@@ -92,7 +83,7 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
     const ClauseSplit<CodeUnit> split =
         unwritten != nullptr ? copyAndSplit(*unwritten, input_.data(), input_.size(), mode)
                              : splitClauses(View(input_), mode);
-    prefix_.assign(split.prefix);
+    if (!split.prefix.empty() || !prefix_.empty()) prefix_.assign(split.prefix);
     splitStructured_ = mode == text::SplitMode::Structured;
     // Only a text that runs to the end of a structured split can end inside a comment.
     lineComments_ = 0;
@@ -101,14 +92,14 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
         lineCommentsKnown_ = ~std::uint32_t{0};
         if (split.toEnd >= 0) lineCommentsKnown_ &= ~(kPrefixBit << split.toEnd);
     }
-    for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
+    // Only the rows the split found and those that hold a text change; the others stay empty.
+    for (std::uint32_t rows = split.found | heldEntries(clauseList_); rows != 0; rows &= rows - 1) {
+        const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
         auto& entry = clauseList_.at(row);
         const KeywordRow& keyword = keywordRow(row);
         if (keyword.kind == ClauseKind::Flag) {
-            if (split.foundOf(row) || !entry.Value().empty()) {
-                entry.assignValue(split.foundOf(row) ? keyword.flagWord : std::string_view());
-            }
-        } else if (!split.textOf(row).empty() || !entry.Value().empty()) {
+            entry.assignValue(split.foundOf(row) ? keyword.flagWord : std::string_view());
+        } else {
             entry.assignValue(split.textOf(row));
         }
     }
@@ -117,10 +108,10 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
 
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::ReadBackClauses() {
-    for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
-        if (keywordRow(row).kind == ClauseKind::Flag) {
-            flagField(ClauseRow{row}) = clauseList_.at(row).Value().empty() ? kFalse : kTrue;
-        }
+    // The flags are the kFlagCount rows from kFirstFlagRow on.
+    for (std::int32_t row = rowIndex(kFirstFlagRow); row < rowIndex(kFirstFlagRow) + kFlagCount;
+         ++row) {
+        flagField(ClauseRow{row}) = clauseList_.at(row).Value().empty() ? kFalse : kTrue;
     }
     ComposeStatement();
 }
@@ -160,7 +151,7 @@ template <typename CodeUnit>
 const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::readText(
     ClauseRow row) const {
     const String& field = clauseText(row);
-    if (row != ClauseRow::Select) return field;
+    if (readsEntryAsIs(row)) return field;
     static constexpr CodeUnit kDistinct[] = {'D', 'I', 'S', 'T', 'I', 'N', 'C', 'T', ' '};
     if (!text::withoutWord(View(field), kDistinct, selectView_)) return field;
     return selectView_;

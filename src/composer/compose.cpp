@@ -1,6 +1,7 @@
 #include "composer/compose.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <span>
 #include <tessary/keyword_table.hpp>
 
@@ -26,21 +27,24 @@ struct Composition {
     std::span<const BasicSQLParam<CodeUnit>> entries;
     std::basic_string_view<CodeUnit> prefix;
     std::uint32_t lineFeeds;
+    // The rows written, as bits 1-17.
+    std::uint32_t written;
     std::size_t size = 0;
-    std::int32_t lastWritten = 0;
     bool separated = false;
 
     explicit Composition(const ComposedText<CodeUnit>& text)
-        : entries(text.clauses.NewEnum()), prefix(text.prefix), lineFeeds(text.lineFeeds) {
+        : entries(text.clauses.NewEnum()),
+          prefix(text.prefix),
+          lineFeeds(text.lineFeeds),
+          written(heldEntries(text.clauses)) {
         if (!prefix.empty()) size += prefix.size() + 1 + feedAfter(0);
-        for (std::int32_t p = 1; p < kTerminatorIndex; ++p) {
+        for (std::uint32_t rows = written; rows != 0; rows &= rows - 1) {
+            const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
             const auto& entry = entryAt(p);
-            if (entry.Value().empty()) continue;
-            lastWritten = p;
             size += entry.Key().size() + 1;
             if (keywordRow(p).kind == ClauseKind::Text) size += entry.Value().size() + feedAfter(p);
         }
-        separated = lastWritten > kParameters && !entryAt(kParameters).Value().empty();
+        separated = (written >> kParameters & 1u) != 0 && (written >> (kParameters + 1)) != 0;
         if (separated) ++size;
     }
 
@@ -62,9 +66,9 @@ struct Composition {
             feed(0);
             *at++ = CodeUnit(' ');
         }
-        for (std::int32_t p = 1; p <= lastWritten; ++p) {
+        for (std::uint32_t rows = written; rows != 0; rows &= rows - 1) {
+            const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
             const auto& entry = entryAt(p);
-            if (entry.Value().empty()) continue;
             put(entry.Key());
             if (keywordRow(p).kind == ClauseKind::Text) {
                 put(entry.Value());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tessary/keyword_table.hpp>
 #include <tessary/sql_params.hpp>
 
 namespace tessary {
@@ -16,6 +17,21 @@ struct ComposedText {
     std::basic_string_view<CodeUnit> prefix;
     std::uint32_t lineFeeds = 0;
 };
+
+// The clause rows (all but the terminator's) whose entries hold a text, as bits 1-17: read
+// without a branch per row, so that the loops over the rows that matter do not mispredict on
+// which ones they are.
+template <typename CodeUnit>
+std::uint32_t heldEntries(const BasicSQLParams<CodeUnit>& clauses) {
+    const auto entries = clauses.NewEnum();
+    std::uint32_t held = 0;
+    for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
+        held |=
+            static_cast<std::uint32_t>(!entries[static_cast<std::size_t>(row - 1)].Value().empty())
+            << row;
+    }
+    return held;
+}
 
 // Rebuilds the statement into `out`.
 template <typename CodeUnit>

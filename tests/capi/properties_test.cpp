@@ -58,6 +58,43 @@ TEST(CInterfaceProperties, EveryNumberReachesTheSamePropertyAsTheCppApi) {
     }
 }
 
+// Reads through C take some texts from the clause list and the computed ones from their getters:
+// after statements that exercise each (a select list that hides DISTINCT, every clause, a wrapped
+// command, a structured split with a prefix), every property reads as the C++ API reads it.
+TEST(CInterfaceProperties, EveryReadAgreesWithTheCppApiAfterASplit) {
+    const struct {
+        std::string_view statement;
+        Flag structured;
+    } cases[] = {
+        {"SELECT DISTINCT a, DISTINCT b FROM t WHERE x = 'DISTINCT ' ORDER BY a", kFalse},
+        {"PARAMETERS p Long; TRANSFORM Sum(v) SELECT DISTINCTROW k FROM t PREFERENCE q NOCONSOLE "
+         "PLAIN NOWAIT WHERE a = p GROUP BY k HAVING Sum(v) > 1 UNION SELECT 1 ORDER BY k "
+         "PIVOT c;",
+         kFalse},
+        {"SHAPE {SELECT DISTINCT a FROM t} APPEND ({SELECT b FROM u} RELATE a TO b)", kFalse},
+        {"WITH q AS (SELECT 1) SELECT DISTINCT * FROM q -- trailing", kTrue},
+    };
+    for (const auto& [statement, structured] : cases) {
+        SCOPED_TRACE(statement);
+        const Composer c = makeComposer();
+        clsTessary expected;
+        ASSERT_EQ(tessary_set_flag(c.get(), "SQLStructured", structured), TESSARY_OK);
+        expected.SQLStructured(structured);
+        setText(c.get(), "SQLInputString", statement);
+        expected.SQLInputString(statement);
+        for (int number = 1; number <= TESSARY_PROPERTY_COUNT; ++number) {
+            const Property p = static_cast<Property>(number);
+            const char* name = tessary_property_name(number);
+            if (isFlagProperty(p)) {
+                EXPECT_EQ(flag(c.get(), name), getFlag(expected, p)) << name;
+            } else {
+                EXPECT_EQ(text(c.get(), number), getText(expected, p)) << name;
+                EXPECT_EQ(text(c.get(), name), getText(expected, p)) << name;
+            }
+        }
+    }
+}
+
 TEST(CInterfaceProperties, FlagsKeepTheSixteenBitValueGiven) {
     for (const std::int16_t value : {std::int16_t{-1}, std::int16_t{1}, std::int16_t{0},
                                      std::int16_t{32767}, std::int16_t{-32768}}) {

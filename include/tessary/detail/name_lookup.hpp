@@ -63,6 +63,16 @@ constexpr bool sameLettersIgnoringCase(std::string_view letters, std::string_vie
 inline constexpr std::uint32_t kNameSlots = 64;
 inline constexpr std::size_t kShortestName = 4;
 
+inline constexpr std::size_t kSlotLetters = 16;
+
+struct NameSlot {
+    std::array<char, kSlotLetters> letters{};
+    std::uint8_t length = 0;
+    std::uint8_t number = 0;
+
+    constexpr std::string_view name() const { return {letters.data(), length}; }
+};
+
 struct NameHashSeed {
     std::uint32_t length = 1;
     std::uint32_t fourth = 1;
