@@ -57,6 +57,35 @@ TEST(BlockBoundaries, LongLiteralsAreSkippedWhole) {
     }
 }
 
+// SQLSelect hides its word sixty-four positions at a time and copies the runs between the
+// occurrences by chunks: select lists that hold the word densely, sparsely, inside quotes and in
+// near misses, moved across every position of two blocks and repeated until the copies meet the
+// ends of both texts.
+TEST(BlockBoundaries, SelectHidesItsWordAtEveryOffset) {
+    constexpr std::string_view kLists[] = {
+        "DISTINCT DISTINCT DISTINCT a, ",
+        "DISTINCT o.Name, DISTINCT o.ID, ",
+        "DISTINCTDISTINCT  DISTINC T DISTINCT\tDISTINCT  x, ",
+        "distinct a, DISTINCTa, DDISTINCT b DISTINCT ",
+        "[DISTINCT ] 'DISTINCT ' \"DISTINCT \" DISTINCT z, ",
+    };
+    for (const std::string_view list : kLists) {
+        for (const std::size_t copies : {1u, 3u, 40u}) {
+            std::string lists;
+            for (std::size_t k = 0; k < copies; ++k) lists += list;
+            for (std::size_t filler = 0; filler <= 130; ++filler) {
+                const std::string text =
+                    "SELECT " + std::string(filler, 'a') + " " + lists + "DISTINCT b FROM t";
+                clsTessary ours;
+                reference::PlainTessary plain;
+                ours.SQLInputString(text);
+                plain.SQLInputString(text);
+                ASSERT_EQ(difference(stateOf(plain), stateOf(ours)), "") << literal(text);
+            }
+        }
+    }
+}
+
 // The structured split's runs on and across block boundaries: two-unit openers and closers
 // ("--", "/*", "*/") split between blocks, dollar-quote tags that straddle one, parentheses that
 // open in one block and close in another.
