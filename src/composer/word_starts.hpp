@@ -69,25 +69,41 @@ CodeUnit* copyRun(const CodeUnit* from, std::size_t count, const CodeUnit* fromE
     return std::copy(from, from + count, at);
 }
 
-// Writes `s` with every occurrence of `word` taken out from `at`, which has room for exactly
-// that. A block kernel copies each block of UTF-8 text by the runs of positions that no
-// occurrence covers: a block that none covers is one run, and one that they cover entirely
-// costs nothing more than its search.
+// How far a copy of a text without a word has come: the position its search goes on from (the
+// units before it are written or taken out, but for an occurrence that reaches past it), the
+// end of the last occurrence found (0 while none is), and how many units it has written.
+struct WordCopy {
+    std::size_t next = 0;
+    std::size_t done = 0;
+    std::size_t written = 0;
+};
+
+// Goes on with `copy` of `s` without `word` into `out`, as far as the room up to out + room
+// lasts; returns whether the copy is complete. One that stops for room stands as it was before
+// the first block or run that did not fit. A block kernel copies each block of UTF-8 text by
+// the runs of positions that no occurrence covers: a block that none covers is one run, and one
+// that they cover entirely costs nothing more than its search.
 template <typename Kernel, typename CodeUnit, std::size_t N>
-void copyWithoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[N], CodeUnit* at,
-                     CodeUnit* const end) {
+bool copyWithoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[N], WordCopy& copy,
+                     CodeUnit* const out, const std::size_t room) {
     constexpr std::size_t kRun = 32 / sizeof(CodeUnit);
     const CodeUnit* const text = s.data();
     const CodeUnit* const textEnd = text + s.size();
-    std::size_t i = 0;
-    // Where the last occurrence found ends: the units before it are written or taken out.
-    std::size_t done = 0;
+    CodeUnit* const end = out + room;
+    CodeUnit* at = out + copy.written;
+    std::size_t i = copy.next;
+    std::size_t done = copy.done;
+    const auto stop = [&](std::size_t next) {
+        copy = {next, done, static_cast<std::size_t>(at - out)};
+        return false;
+    };
     if constexpr (Kernel::kBlocks && std::is_same_v<CodeUnit, char>) {
         for (; i + kBlockSize + N - 1 <= s.size(); i += kBlockSize) {
             const std::uint64_t starts = Kernel::wordStarts(text + i, word);
             std::uint64_t kept = ~coveredBy<N>(starts);
             // An occurrence from the block before can reach into this one.
             if (done > i) kept &= ~std::uint64_t{0} << (done - i);
+            if (static_cast<std::size_t>(end - at) < bitCount(kept)) return stop(i);
             if (starts != 0) {
                 done = i + static_cast<std::size_t>(63 - std::countl_zero(starts)) + N;
             }
@@ -111,34 +127,45 @@ void copyWithoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[
                 kept &= next;
             }
         }
-        done = std::max(done, i);
     }
+    done = std::max(done, i);
     const std::basic_string_view<CodeUnit> w(word, N);
     for (std::size_t start = s.find(w, i); start != s.npos; start = s.find(w, start + N)) {
+        if (static_cast<std::size_t>(end - at) < start - done) return stop(done);
         at = copyRun<kRun>(text + done, start - done, textEnd, at, end);
         done = start + N;
     }
-    std::copy(text + done, textEnd, at);
+    if (static_cast<std::size_t>(end - at) < s.size() - done) return stop(done);
+    at = std::copy(text + done, textEnd, at);
+    copy = {s.size(), done, static_cast<std::size_t>(at - out)};
+    return true;
 }
 
-// `s` with every occurrence of `word` taken out, written into `out` at its exact size, so that
-// the result is allocated once and never larger than it needs to be: one pass counts the
-// occurrences, the next copies what lies between them. Returns false, leaving `out` untouched,
-// when `s` holds no occurrence.
+// `s` with every occurrence of `word` taken out, written into `out`. A reused buffer is
+// written in one pass as far as its room lasts, as the other texts of a reused composer are;
+// when it lacks room, the occurrences in the rest are counted and the buffer grows to the
+// result's exact size at once, so that it is never larger than the longest result it held.
+// Returns false, and `out` holds nothing to read, when `s` holds no occurrence.
 template <typename CodeUnit, std::size_t N>
 bool withoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[N],
                  std::basic_string<CodeUnit>& out) {
     // A short text, as most select lists are, is searched once, which tells that it holds no
     // occurrence more cheaply than the passes below.
     if (s.size() < 64 && s.find(std::basic_string_view<CodeUnit>(word, N)) == s.npos) return false;
-    const std::size_t count =
-        dispatch<CodeUnit>([&]<typename Kernel>() { return countWord<Kernel>(s, word); });
-    if (count == 0) return false;
-    out.resize(s.size() - count * N);
-    CodeUnit* const at = out.data();
-    CodeUnit* const end = at + out.size();
-    dispatch<CodeUnit>([&]<typename Kernel>() { copyWithoutWord<Kernel>(s, word, at, end); });
-    return true;
+    return dispatch<CodeUnit>([&]<typename Kernel>() {
+        WordCopy copy;
+        out.resize(out.capacity());
+        if (!copyWithoutWord<Kernel>(s, word, copy, out.data(), out.size())) {
+            const std::size_t from = std::max(copy.next, copy.done);
+            const std::size_t count = countWord<Kernel>(s.substr(copy.next), word);
+            if (count == 0 && copy.done == 0) return false;
+            out.resize(copy.written);
+            out.resize(copy.written + (s.size() - from) - count * N);
+            copyWithoutWord<Kernel>(s, word, copy, out.data(), out.size());
+        }
+        out.resize(copy.written);
+        return copy.done != 0;
+    });
 }
 
 }  // namespace tessary::text

@@ -60,7 +60,8 @@ TEST(BlockBoundaries, LongLiteralsAreSkippedWhole) {
 // SQLSelect hides its word sixty-four positions at a time and copies the runs between the
 // occurrences by chunks: select lists that hold the word densely, sparsely, inside quotes and in
 // near misses, moved across every position of two blocks and repeated until the copies meet the
-// ends of both texts.
+// ends of both texts. Each is read by a new composer and by one whose buffer for the reading
+// holds the shorter reading of a single list, and so runs out of room on the way.
 TEST(BlockBoundaries, SelectHidesItsWordAtEveryOffset) {
     constexpr std::string_view kLists[] = {
         "DISTINCT DISTINCT DISTINCT a, ",
@@ -69,20 +70,36 @@ TEST(BlockBoundaries, SelectHidesItsWordAtEveryOffset) {
         "distinct a, DISTINCTa, DDISTINCT b DISTINCT ",
         "[DISTINCT ] 'DISTINCT ' \"DISTINCT \" DISTINCT z, ",
     };
+    const auto statement = [](std::size_t filler, std::string_view list, std::size_t copies) {
+        std::string text = "SELECT " + std::string(filler, 'a') + " ";
+        for (std::size_t k = 0; k < copies; ++k) text += list;
+        return text + "DISTINCT b FROM t";
+    };
     for (const std::string_view list : kLists) {
         for (const std::size_t copies : {1u, 3u, 40u}) {
-            std::string lists;
-            for (std::size_t k = 0; k < copies; ++k) lists += list;
             for (std::size_t filler = 0; filler <= 130; ++filler) {
-                const std::string text =
-                    "SELECT " + std::string(filler, 'a') + " " + lists + "DISTINCT b FROM t";
-                clsTessary ours;
+                const std::string text = statement(filler, list, copies);
                 reference::PlainTessary plain;
-                ours.SQLInputString(text);
                 plain.SQLInputString(text);
-                ASSERT_EQ(difference(stateOf(plain), stateOf(ours)), "") << literal(text);
+                clsTessary fresh;
+                fresh.SQLInputString(text);
+                ASSERT_EQ(difference(stateOf(plain), stateOf(fresh)), "") << literal(text);
+                clsTessary reused;
+                reused.SQLInputString(statement(filler, list, 1));
+                ASSERT_FALSE(reused.SQLSelect().empty());
+                reused.SQLInputString(text);
+                ASSERT_EQ(difference(stateOf(plain), stateOf(reused)), "") << literal(text);
             }
         }
+    }
+    // A buffer with room to spare, and then a select list without the word.
+    clsTessary c;
+    c.SQLInputString(statement(0, kLists[1], 40));
+    ASSERT_FALSE(c.SQLSelect().empty());
+    for (const std::string& select :
+         {std::string("DISTINCTa, distinct b"), std::string(500, 'x')}) {
+        c.SQLInputString("SELECT " + select + " FROM t");
+        EXPECT_EQ(c.SQLSelect(), select);
     }
 }
 
