@@ -103,6 +103,40 @@ TEST(BlockBoundaries, SelectHidesItsWordAtEveryOffset) {
     }
 }
 
+// The braces of a shaped command are matched a block at a time, and blocks without quotes or
+// braces are passed over whole: quotes and braces after a run of such blocks, at every offset
+// of two blocks, including a closing brace that a quote hides or that never comes.
+TEST(BlockBoundaries, ShapeBracesAtEveryOffset) {
+    constexpr std::string_view kEnds[] = {
+        "b FROM t} APPEND x",
+        "'}' FROM t} APPEND x",
+        "[a}b] {fn x} \"{\" FROM t} APPEND ({SELECT 1} RELATE a TO b)",
+        "{d '2024'}} FROM t} APPEND x",
+        "'unclosed } FROM t",
+        "b FROM t",
+    };
+    for (const std::string_view end : kEnds) {
+        for (const std::size_t filler : {0u, 1u, 63u, 64u, 65u, 100u, 127u, 128u, 129u, 300u}) {
+            for (std::size_t shift = 0; shift < 64; shift += 7) {
+                const std::string text = "SHAPE {SELECT " + std::string(filler, 'a') + " " +
+                                         std::string(shift, 'b') + " " + std::string(end);
+                const auto read = [&text](auto& c) {
+                    try {
+                        c.SQLInputString(text);
+                        return true;
+                    } catch (const std::invalid_argument&) {
+                        return false;
+                    }
+                };
+                clsTessary ours;
+                reference::PlainTessary plain;
+                ASSERT_EQ(read(ours), read(plain)) << literal(text);
+                ASSERT_EQ(difference(stateOf(plain), stateOf(ours)), "") << literal(text);
+            }
+        }
+    }
+}
+
 // The structured split's runs on and across block boundaries: two-unit openers and closers
 // ("--", "/*", "*/") split between blocks, dollar-quote tags that straddle one, parentheses that
 // open in one block and close in another.

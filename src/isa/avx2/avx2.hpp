@@ -146,7 +146,7 @@ struct Avx2 {
 
 #define TESSARY_ISA_TARGET TESSARY_AVX2
 #include "isa/block_classify.inc"
-#include "isa/word_search.inc"
+#include "isa/searches.inc"
 #undef TESSARY_ISA_TARGET
 #undef TESSARY_AVX2
 };

@@ -83,7 +83,7 @@ struct Sse2 {
 
 #define TESSARY_ISA_TARGET
 #include "isa/block_classify.inc"
-#include "isa/word_search.inc"
+#include "isa/searches.inc"
 #undef TESSARY_ISA_TARGET
 };
 static_assert(BlockKernel<Sse2>);
