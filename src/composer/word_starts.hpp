@@ -70,8 +70,9 @@ CodeUnit* copyRun(const CodeUnit* from, std::size_t count, const CodeUnit* fromE
 }
 
 // How far a copy of a text without a word has come: the position its search goes on from (the
-// units before it are written or taken out, but for an occurrence that reaches past it), the
-// end of the last occurrence found (0 while none is), and how many units it has written.
+// units before it are written or taken out, but for an occurrence that reaches past it, and
+// none is written before the first occurrence is found), the end of the last occurrence found
+// (0 while none is), and how many units it has written.
 struct WordCopy {
     std::size_t next = 0;
     std::size_t done = 0;
@@ -100,10 +101,15 @@ bool copyWithoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[
     if constexpr (Kernel::kBlocks && std::is_same_v<CodeUnit, char>) {
         for (; i + kBlockSize + N - 1 <= s.size(); i += kBlockSize) {
             const std::uint64_t starts = Kernel::wordStarts(text + i, word);
+            // Up to the first occurrence the text is its own copy: nothing is written until
+            // one is found, and then all the blocks before it at once.
+            if (done == 0 && starts == 0) continue;
+            const std::size_t before = done == 0 ? i : 0;
             std::uint64_t kept = ~coveredBy<N>(starts);
             // An occurrence from the block before can reach into this one.
             if (done > i) kept &= ~std::uint64_t{0} << (done - i);
-            if (static_cast<std::size_t>(end - at) < bitCount(kept)) return stop(i);
+            if (static_cast<std::size_t>(end - at) < before + bitCount(kept)) return stop(i);
+            at = std::copy(text, text + before, at);
             if (starts != 0) {
                 done = i + static_cast<std::size_t>(63 - std::countl_zero(starts)) + N;
             }
@@ -128,12 +134,16 @@ bool copyWithoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[
             }
         }
     }
-    done = std::max(done, i);
+    if (done != 0) done = std::max(done, i);
     const std::basic_string_view<CodeUnit> w(word, N);
     for (std::size_t start = s.find(w, i); start != s.npos; start = s.find(w, start + N)) {
         if (static_cast<std::size_t>(end - at) < start - done) return stop(done);
         at = copyRun<kRun>(text + done, start - done, textEnd, at, end);
         done = start + N;
+    }
+    if (done == 0) {
+        copy = {s.size(), 0, 0};
+        return true;
     }
     if (static_cast<std::size_t>(end - at) < s.size() - done) return stop(done);
     at = std::copy(text + done, textEnd, at);
@@ -156,7 +166,8 @@ bool withoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[N],
         WordCopy copy;
         out.resize(out.capacity());
         if (!copyWithoutWord<Kernel>(s, word, copy, out.data(), out.size())) {
-            const std::size_t from = std::max(copy.next, copy.done);
+            // What is not written yet: nothing before the first occurrence is.
+            const std::size_t from = copy.done == 0 ? 0 : std::max(copy.next, copy.done);
             const std::size_t count = countWord<Kernel>(s.substr(copy.next), word);
             if (count == 0 && copy.done == 0) return false;
             out.resize(copy.written);

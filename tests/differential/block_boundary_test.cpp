@@ -92,14 +92,19 @@ TEST(BlockBoundaries, SelectHidesItsWordAtEveryOffset) {
             }
         }
     }
-    // A buffer with room to spare, and then a select list without the word.
+    // A buffer with room to spare, then select lists without the word, or with it only after
+    // many blocks.
     clsTessary c;
     c.SQLInputString(statement(0, kLists[1], 40));
     ASSERT_FALSE(c.SQLSelect().empty());
     for (const std::string& select :
-         {std::string("DISTINCTa, distinct b"), std::string(500, 'x')}) {
-        c.SQLInputString("SELECT " + select + " FROM t");
-        EXPECT_EQ(c.SQLSelect(), select);
+         {std::string("DISTINCTa, distinct b"), std::string(500, 'x'),
+          std::string(700, 'y') + " DISTINCT z", std::string(3000, 'w') + " DISTINCT DISTINCT v"}) {
+        const std::string text = "SELECT " + select + " FROM t";
+        reference::PlainTessary plain;
+        plain.SQLInputString(text);
+        c.SQLInputString(text);
+        ASSERT_EQ(difference(stateOf(plain), stateOf(c)), "") << literal(text);
     }
 }
 
