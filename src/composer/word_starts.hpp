@@ -113,6 +113,7 @@ bool copyWithoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[
             if (starts != 0) {
                 done = i + static_cast<std::size_t>(63 - std::countl_zero(starts)) + N;
             }
+            if (kept == 0) continue;
             // Away from the ends of both texts, every run is copied as one or two whole chunks
             // from its start.
             const bool roomy =
