@@ -161,7 +161,7 @@ template <typename CodeUnit, std::size_t N>
 bool withoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[N],
                  std::basic_string<CodeUnit>& out) {
     // A short text, as most select lists are, is searched once, which tells that it holds no
-    // occurrence more cheaply than the passes below.
+    // occurrence more cheaply than the copy below.
     if (s.size() < 64 && s.find(std::basic_string_view<CodeUnit>(word, N)) == s.npos) return false;
     return dispatch<CodeUnit>([&]<typename Kernel>() {
         WordCopy copy;
