@@ -99,8 +99,12 @@ bool copyWithoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[
         return false;
     };
     if constexpr (Kernel::kBlocks && std::is_same_v<CodeUnit, char>) {
+        // A copy of the word that the writes cannot reach, so that its units stay in
+        // registers instead of being read again after each write.
+        char units[N];
+        std::copy(word, word + N, units);
         for (; i + kBlockSize + N - 1 <= s.size(); i += kBlockSize) {
-            const std::uint64_t starts = Kernel::wordStarts(text + i, word);
+            const std::uint64_t starts = Kernel::wordStarts(text + i, units);
             // Up to the first occurrence the text is its own copy: nothing is written until
             // one is found, and then all the blocks before it at once.
             if (done == 0 && starts == 0) continue;
