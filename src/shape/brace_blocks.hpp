@@ -34,6 +34,19 @@ BraceMatch matchBraces(std::string_view s, std::size_t p) {
     StructuredCursor cursor;
     while (p < n) {
         const BlockMasks m = classifyAt<Kernel>(s, p, BraceMarks{});
+        if constexpr (mode == text::SplitMode::Flat) {
+            // A block without quotes or braces, outside quoted text, changes nothing here; the
+            // blocks after one are first tested for those alone, which passes over a long inner
+            // command in a fraction of the time that classifying it takes.
+            if (close == 0 && (m.quotes() | m.braceOpen | m.braceClose) == 0) {
+                p += kBlockSize;
+                while (p + kBlockSize <= n &&
+                       Kernel::template holdsNone<'\'', '"', '[', '{', '}'>(s.data() + p)) {
+                    p += kBlockSize;
+                }
+                continue;
+            }
+        }
         std::optional<std::uint64_t> unquoted;
         std::size_t next = p + kBlockSize;
         if constexpr (mode == text::SplitMode::Structured) {

@@ -57,6 +57,91 @@ TEST(BlockBoundaries, LongLiteralsAreSkippedWhole) {
     }
 }
 
+// SQLSelect hides its word sixty-four positions at a time and copies the runs between the
+// occurrences by chunks: select lists that hold the word densely, sparsely, inside quotes and in
+// near misses, moved across every position of two blocks and repeated until the copies meet the
+// ends of both texts. Each is read by a new composer and by one whose buffer for the reading
+// holds the shorter reading of a single list, and so runs out of room on the way.
+TEST(BlockBoundaries, SelectHidesItsWordAtEveryOffset) {
+    constexpr std::string_view kLists[] = {
+        "DISTINCT DISTINCT DISTINCT a, ",
+        "DISTINCT o.Name, DISTINCT o.ID, ",
+        "DISTINCTDISTINCT  DISTINC T DISTINCT\tDISTINCT  x, ",
+        "distinct a, DISTINCTa, DDISTINCT b DISTINCT ",
+        "[DISTINCT ] 'DISTINCT ' \"DISTINCT \" DISTINCT z, ",
+    };
+    const auto statement = [](std::size_t filler, std::string_view list, std::size_t copies) {
+        std::string text = "SELECT " + std::string(filler, 'a') + " ";
+        for (std::size_t k = 0; k < copies; ++k) text += list;
+        return text + "DISTINCT b FROM t";
+    };
+    for (const std::string_view list : kLists) {
+        for (const std::size_t copies : {1u, 3u, 40u}) {
+            for (std::size_t filler = 0; filler <= 130; ++filler) {
+                const std::string text = statement(filler, list, copies);
+                reference::PlainTessary plain;
+                plain.SQLInputString(text);
+                clsTessary fresh;
+                fresh.SQLInputString(text);
+                ASSERT_EQ(difference(stateOf(plain), stateOf(fresh)), "") << literal(text);
+                clsTessary reused;
+                reused.SQLInputString(statement(filler, list, 1));
+                ASSERT_FALSE(reused.SQLSelect().empty());
+                reused.SQLInputString(text);
+                ASSERT_EQ(difference(stateOf(plain), stateOf(reused)), "") << literal(text);
+            }
+        }
+    }
+    // A buffer with room to spare, then select lists without the word, or with it only after
+    // many blocks.
+    clsTessary c;
+    c.SQLInputString(statement(0, kLists[1], 40));
+    ASSERT_FALSE(c.SQLSelect().empty());
+    for (const std::string& select :
+         {std::string("DISTINCTa, distinct b"), std::string(500, 'x'),
+          std::string(700, 'y') + " DISTINCT z", std::string(3000, 'w') + " DISTINCT DISTINCT v"}) {
+        const std::string text = "SELECT " + select + " FROM t";
+        reference::PlainTessary plain;
+        plain.SQLInputString(text);
+        c.SQLInputString(text);
+        ASSERT_EQ(difference(stateOf(plain), stateOf(c)), "") << literal(text);
+    }
+}
+
+// The braces of a shaped command are matched a block at a time, and blocks without quotes or
+// braces are passed over whole: quotes and braces after a run of such blocks, at every offset
+// of two blocks, including a closing brace that a quote hides or that never comes.
+TEST(BlockBoundaries, ShapeBracesAtEveryOffset) {
+    constexpr std::string_view kEnds[] = {
+        "b FROM t} APPEND x",
+        "'}' FROM t} APPEND x",
+        "[a}b] {fn x} \"{\" FROM t} APPEND ({SELECT 1} RELATE a TO b)",
+        "{d '2024'}} FROM t} APPEND x",
+        "'unclosed } FROM t",
+        "b FROM t",
+    };
+    for (const std::string_view end : kEnds) {
+        for (const std::size_t filler : {0u, 1u, 63u, 64u, 65u, 100u, 127u, 128u, 129u, 300u}) {
+            for (std::size_t shift = 0; shift < 64; shift += 7) {
+                const std::string text = "SHAPE {SELECT " + std::string(filler, 'a') + " " +
+                                         std::string(shift, 'b') + " " + std::string(end);
+                const auto read = [&text](auto& c) {
+                    try {
+                        c.SQLInputString(text);
+                        return true;
+                    } catch (const std::invalid_argument&) {
+                        return false;
+                    }
+                };
+                clsTessary ours;
+                reference::PlainTessary plain;
+                ASSERT_EQ(read(ours), read(plain)) << literal(text);
+                ASSERT_EQ(difference(stateOf(plain), stateOf(ours)), "") << literal(text);
+            }
+        }
+    }
+}
+
 // The structured split's runs on and across block boundaries: two-unit openers and closers
 // ("--", "/*", "*/") split between blocks, dollar-quote tags that straddle one, parentheses that
 // open in one block and close in another.

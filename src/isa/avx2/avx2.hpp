@@ -153,8 +153,12 @@ struct Avx2 {
         return low;
     }
 
+    // The bytes set in both.
+    TESSARY_AVX2 static V both(V a, V b) { return _mm256_and_si256(a, b); }
+
 #define TESSARY_ISA_TARGET TESSARY_AVX2
 #include "isa/block_classify.inc"
+#include "isa/searches.inc"
 #undef TESSARY_ISA_TARGET
 #undef TESSARY_AVX2
 };

@@ -84,8 +84,14 @@ struct Sse2 {
         return x;
     }
 
+    // The bytes set in both.
+    static V both(V a, V b) {
+        return _mm_and_si128(a, b);
+    }
+
 #define TESSARY_ISA_TARGET
 #include "isa/block_classify.inc"
+#include "isa/searches.inc"
 #undef TESSARY_ISA_TARGET
 };
 static_assert(BlockKernel<Sse2>);
