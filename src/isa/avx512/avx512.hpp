@@ -45,9 +45,7 @@ struct Avx512 {
     // A comparison gives its mask, bit k for byte k, so `bits` has nothing left to do.
     using Mask = __mmask64;
 
-    TESSARY_AVX512 static V splat(int c) {
-        return _mm512_loadu_si512(splatOf<sizeof(V)>(c));
-    }
+    TESSARY_AVX512 static V splat(int c) { return _mm512_loadu_si512(splatOf<sizeof(V)>(c)); }
     TESSARY_AVX512 static Mask equal(V v, int c) { return _mm512_cmpeq_epi8_mask(v, splat(c)); }
     TESSARY_AVX512 static std::uint64_t bits(Mask m) { return m; }
     TESSARY_AVX512 static Mask both(Mask a, Mask b) { return a & b; }
@@ -87,7 +85,8 @@ struct Avx512 {
     template <typename Letters>
     TESSARY_AVX512 static LetterMasks letterMasks(V v, const Letters& letters) {
         alignas(64) static constexpr std::array<char, 128> kTable = asciiTable<Letters>();
-        const V entries = _mm512_permutex2var_epi8(load(kTable.data()), v, load(kTable.data() + 64));
+        const V entries =
+            _mm512_permutex2var_epi8(load(kTable.data()), v, load(kTable.data() + 64));
         const Mask ascii = _mm512_testn_epi8_mask(v, splat(0x80));
         LetterMasks m;
         m.notName = _mm512_mask_testn_epi8_mask(ascii, entries, splat(kName));
