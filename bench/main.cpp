@@ -74,10 +74,16 @@ int main(int argc, char** argv) {
     for (Workload& w : structuredAdversarialTexts(kMiB)) workloads.push_back(std::move(w));
 
     const std::string_view path = tessary::scanPathName(tessary::scanPath());
+    std::string paths;
+    for (const tessary::ScanPath each : tessary::kScanPaths) {
+        if (!paths.empty()) paths += '|';
+        paths += tessary::scanPathName(each);
+    }
     std::printf(
         "tessary benchmark: %d sample(s) of >= %.0f ms per contender, median kept; scan path %.*s "
-        "(TESSARY_SCAN_PATH=sse2|avx2|plain forces one)\n\n",
-        timing.samples, timing.minSampleSeconds * 1e3, static_cast<int>(path.size()), path.data());
+        "(TESSARY_SCAN_PATH=%s forces one)\n\n",
+        timing.samples, timing.minSampleSeconds * 1e3, static_cast<int>(path.size()), path.data(),
+        paths.c_str());
     std::vector<Row> rows;
     bool agree = true;
     for (const Workload& w : workloads) {

@@ -20,6 +20,9 @@ namespace tessary {
     X("popcnt", "")                     \
     X("avx", "sse4.2")                  \
     X("avx2", "avx")                    \
+    X("avx512f", "avx2")                \
+    X("avx512bw", "avx512f")            \
+    X("avx512vbmi", "avx512bw")         \
     X("pclmul", "sse2")                 \
     X("bmi", "")                        \
     X("bmi2", "")

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "isa/avx2/avx2.hpp"
+#include "isa/avx512/avx512.hpp"
 #include "isa/plain/plain.hpp"
 #include "isa/scan_path.hpp"
 #include "isa/sse2/sse2.hpp"
@@ -17,6 +18,8 @@ auto dispatch(Job&& job) {
     if constexpr (std::is_same_v<CodeUnit, char>) {
         switch (scanPath()) {
 #if defined(__x86_64__) || defined(__i386__)
+            case Avx512::kPath:
+                return Avx512::run(job);
             case Avx2::kPath:
                 return Avx2::run(job);
 #endif

@@ -10,8 +10,8 @@
 namespace tessary {
 
 // The interface of the kernels, one per instruction set, each in its own folder: plain (one
-// code unit at a time), sse2 and avx2 (sixty-four bytes at a time). Every kernel declares once
-// the instruction sets it is compiled for, as a target list; its functions carry that target
+// code unit at a time), sse2, avx2 and avx512 (sixty-four bytes at a time). Every kernel declares
+// once the instruction sets it is compiled for, as a target list; its functions carry that target
 // and the scan path runs it only on a CPU that has all of kFeatures, which come from the same
 // list, so the two cannot drift. `run(job)` calls `job.template operator()<Kernel>()` in code
 // compiled for the kernel's target: the one entry through which dispatch() reaches a kernel.

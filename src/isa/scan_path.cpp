@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "isa/avx2/avx2.hpp"
+#include "isa/avx512/avx512.hpp"
 #include "isa/plain/plain.hpp"
 #include "isa/sse2/sse2.hpp"
 
@@ -16,6 +17,7 @@ constexpr ScanPath kBuilt[] = {
 #endif
 #if defined(__x86_64__) || defined(__i386__)
     ScanPath::Avx2,
+    ScanPath::Avx512,
 #endif
 };
 
@@ -65,6 +67,8 @@ bool cpuRuns(ScanPath path) {
 #if defined(__x86_64__) || defined(__i386__)
         case Avx2::kPath:
             return runsOn<Avx2>(cpu);
+        case Avx512::kPath:
+            return runsOn<Avx512>(cpu);
 #endif
         default:
             return false;
@@ -79,6 +83,8 @@ std::string_view scanPathName(ScanPath path) {
             return "sse2";
         case ScanPath::Avx2:
             return "avx2";
+        case ScanPath::Avx512:
+            return "avx512";
     }
     return "plain";
 }

@@ -9,16 +9,17 @@ namespace tessary {
 
 // Which kernel scans UTF-8 text. Each finds the same things; the vector ones classify
 // sixty-four bytes at a time. Other code units always take the plain loop.
-enum class ScanPath { Plain, Sse2, Avx2 };
-inline constexpr std::array kScanPaths{ScanPath::Plain, ScanPath::Sse2, ScanPath::Avx2};
+enum class ScanPath { Plain, Sse2, Avx2, Avx512 };
+inline constexpr std::array kScanPaths{ScanPath::Plain, ScanPath::Sse2, ScanPath::Avx2,
+                                       ScanPath::Avx512};
 
 // Every path this build has, narrowest first.
 std::span<const ScanPath> builtScanPaths();
 
 // The path of this process: the widest the CPU runs, unless the environment variable
-// TESSARY_SCAN_PATH names another ("plain", "sse2" or "avx2"), so that tests, fuzz targets and
-// the benchmark can run each path on any machine that has it. A path the CPU lacks falls back
-// to the next narrower one. Decided once, on first use.
+// TESSARY_SCAN_PATH names another ("plain", "sse2", "avx2" or "avx512"), so that tests, fuzz
+// targets and the benchmark can run each path on any machine that has it. A path the CPU lacks
+// falls back to the next narrower one. Decided once, on first use.
 ScanPath scanPath();
 
 // Whether this build has `path` and the CPU can run its kernel.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "isa/avx2/avx2.hpp"
+#include "isa/avx512/avx512.hpp"
 #include "isa/kernel.hpp"
 #include "isa/sse2/sse2.hpp"
 #include "scan/keyword_match.hpp"
@@ -91,6 +92,14 @@ TEST(BlockMasks, Avx2ClassifiesEveryByte) {
     if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
     expectEveryByteAtEveryPlace([](const char* p) { return Avx2::classify(p, KeywordLetters{}); });
     expectEveryByteAtEveryPlace([](const char* p) { return Avx2::classify(p, kWhere); },
+                                kWherePlaces);
+}
+
+TEST(BlockMasks, Avx512ClassifiesEveryByte) {
+    if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
+    expectEveryByteAtEveryPlace(
+        [](const char* p) { return Avx512::classify(p, KeywordLetters{}); });
+    expectEveryByteAtEveryPlace([](const char* p) { return Avx512::classify(p, kWhere); },
                                 kWherePlaces);
 }
 #endif

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "isa/avx2/avx2.hpp"
+#include "isa/avx512/avx512.hpp"
 #include "isa/cpu_features.hpp"
 #include "isa/kernel.hpp"
 #include "isa/plain/plain.hpp"
@@ -45,6 +46,7 @@ TEST(KernelFeatures, EachKernelIsRefusedByACpuLackingOneOfItsFeatures) {
 #endif
 #if defined(__x86_64__) || defined(__i386__)
     expectRefusedWithoutAnyOfItsFeatures<Avx2>();
+    expectRefusedWithoutAnyOfItsFeatures<Avx512>();
 #endif
 }
 
@@ -71,6 +73,31 @@ TEST(KernelFeatures, Avx2NeedsWhatItsCodeHolds) {
     }
     EXPECT_EQ(namesOf(Avx2::kFeatures),
               "sse2 sse3 ssse3 sse4.1 sse4.2 popcnt avx avx2 pclmul bmi bmi2 ");
+}
+
+// AVX-512 comes in parts that CPUs have in different combinations: the foundation alone, or
+// with the byte and word instructions but without VBMI, runs the AVX2 kernel.
+TEST(KernelFeatures, Avx512NeedsWhatItsCodeHolds) {
+    constexpr const char* kAvx2 = "sse2,sse3,ssse3,sse4.1,sse4.2,popcnt,avx,avx2,pclmul,bmi,bmi2";
+    const struct {
+        const char* added;
+        bool runs;
+    } cases[] = {
+        {"", false},
+        {",avx512f", false},
+        {",avx512f,avx512bw", false},
+        {",avx512f,avx512vbmi", false},
+        {",avx512bw,avx512vbmi", false},
+        {",avx512f,avx512bw,avx512vbmi", true},
+    };
+    for (const auto& c : cases) {
+        const std::string cpu = std::string(kAvx2) + c.added;
+        EXPECT_EQ(runsOn<Avx512>(namedFeatures(cpu)), c.runs) << cpu;
+        EXPECT_TRUE(runsOn<Avx2>(namedFeatures(cpu))) << cpu;
+    }
+    EXPECT_EQ(namesOf(Avx512::kFeatures),
+              "sse2 sse3 ssse3 sse4.1 sse4.2 popcnt avx avx2 avx512f "
+              "avx512bw avx512vbmi pclmul bmi bmi2 ");
 }
 #endif
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "isa/avx2/avx2.hpp"
+#include "isa/avx512/avx512.hpp"
 #include "isa/kernel.hpp"
 #include "isa/sse2/sse2.hpp"
 #include "isa/structured_blocks.hpp"
@@ -106,6 +107,11 @@ TEST(ParenDepth, Sse2FollowsTheWalk) {
 TEST(ParenDepth, Avx2FollowsTheWalk) {
     if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
     expectTheWalkedDepth<Avx2>();
+}
+
+TEST(ParenDepth, Avx512FollowsTheWalk) {
+    if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
+    expectTheWalkedDepth<Avx512>();
 }
 #endif
 

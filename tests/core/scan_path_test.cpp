@@ -16,14 +16,12 @@ TEST(ScanPath, IsTheOneAskedForWhereTheCpuHasIt) {
     if (asked == nullptr) {
         GTEST_SKIP() << "no path asked for; running on " << name;
     }
-    const std::string wanted = asked;
+    std::string expected = asked;
 #if defined(__x86_64__) || defined(__i386__)
-    if (wanted == "avx2" && !cpuRuns(ScanPath::Avx2)) {
-        EXPECT_EQ(name, "sse2");
-        return;
-    }
+    if (expected == "avx512" && !cpuRuns(ScanPath::Avx512)) expected = "avx2";
+    if (expected == "avx2" && !cpuRuns(ScanPath::Avx2)) expected = "sse2";
 #endif
-    EXPECT_EQ(name, wanted);
+    EXPECT_EQ(name, expected);
 }
 
 }  // namespace

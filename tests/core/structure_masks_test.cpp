@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "isa/avx2/avx2.hpp"
+#include "isa/avx512/avx512.hpp"
 #include "isa/kernel.hpp"
 #include "isa/sse2/sse2.hpp"
 
@@ -80,6 +81,11 @@ TEST(StructureMasks, Sse2ClassifiesEveryPair) {
 TEST(StructureMasks, Avx2ClassifiesEveryPair) {
     if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
     expectEveryPairAtEveryPlace<Avx2>();
+}
+
+TEST(StructureMasks, Avx512ClassifiesEveryPair) {
+    if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
+    expectEveryPairAtEveryPlace<Avx512>();
 }
 #endif
 

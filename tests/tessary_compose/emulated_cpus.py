@@ -29,7 +29,8 @@ CPU_MODELS = [
     # Nothing past SSE2.
     "qemu64,-pni,-ssse3,-sse4.1,-sse4.2,-popcnt",
 ]
-SCAN_PATHS = [None, "plain", "sse2", "avx2"]
+# The emulator has no AVX-512: asked for, it falls back to the widest path each model runs.
+SCAN_PATHS = [None, "plain", "sse2", "avx2", "avx512"]
 
 
 def statements(corpus):
