@@ -111,6 +111,7 @@ struct Avx512 {
 
 #define TESSARY_ISA_TARGET TESSARY_AVX512
 #include "isa/block_classify.inc"
+#include "isa/searches.inc"
 #undef TESSARY_ISA_TARGET
 #undef TESSARY_AVX512
 };
