@@ -7,7 +7,6 @@
 
 #include "scan/candidates.hpp"
 #include "scan/keyword_match.hpp"
-#include "text/chars.hpp"
 #include "text/code_units.hpp"
 
 namespace tessary {
@@ -167,12 +166,17 @@ class Scanner {
     std::uint32_t present_ = 0;
 };
 
-// Spaces trimmed, then one final ";" dropped.
+// The units of `s` from `begin` to `end`, spaces trimmed, then one final ";" dropped. The bounds
+// come from the walk, which keeps them within the text.
 template <typename CodeUnit>
-std::basic_string_view<CodeUnit> clauseText(std::basic_string_view<CodeUnit> raw) {
-    raw = text::trimSpaces(raw);
-    if (!raw.empty() && raw.back() == CodeUnit(';')) raw.remove_suffix(1);
-    return raw;
+std::basic_string_view<CodeUnit> clauseText(std::basic_string_view<CodeUnit> s, std::size_t begin,
+                                            std::size_t end) {
+    const CodeUnit* first = s.data() + begin;
+    const CodeUnit* last = s.data() + end;
+    while (first != last && *first == CodeUnit(' ')) ++first;
+    while (last != first && last[-1] == CodeUnit(' ')) --last;
+    if (last != first && last[-1] == CodeUnit(';')) --last;
+    return {first, static_cast<std::size_t>(last - first)};
 }
 
 // The prefix of a structured split that ends at `end`.
@@ -180,7 +184,7 @@ template <typename CodeUnit, text::SplitMode mode>
 std::basic_string_view<CodeUnit> prefixOf(std::basic_string_view<CodeUnit> s,
                                           const Scanner<CodeUnit, mode>& scanner, std::size_t end) {
     const std::size_t begin = scanner.afterLastTerminator(end);
-    return clauseText(s.substr(begin, end - begin));
+    return clauseText(s, begin, end);
 }
 
 template <text::SplitMode mode, typename CodeUnit, typename Copy>
@@ -212,13 +216,13 @@ ClauseSplit<CodeUnit> split(std::basic_string_view<CodeUnit> s,
         const std::int32_t k = scanner.nextOccurring(i, from);
         if (k > kTerminatorIndex) {
             if (!flag) {
-                split.setText(i, clauseText(s.substr(a)));
+                split.setText(i, clauseText(s, a, s.size()));
                 split.toEnd = i;
             }
             return split;
         }
         const auto next = scanner.find(a, from, k);
-        if (!flag) split.setText(i, clauseText(s.substr(a, next.at - a)));
+        if (!flag) split.setText(i, clauseText(s, a, next.at));
         if (k == kTerminatorIndex) return split;
         i = k;
         keyword = next;
