@@ -61,8 +61,8 @@ void expectPaddedReading() {
             if (round == 1) s.replace(n - 3, 3, "SEL");
             for (std::size_t p = n - kBlockSize + 1; p < n; ++p) {
                 const bool afterName = text::isNameChar(s[p - 1]);
-                const std::string place = "length " + std::to_string(n) + " at " +
-                                           std::to_string(p) + ": " + s;
+                const std::string place =
+                    "length " + std::to_string(n) + " at " + std::to_string(p) + ": " + s;
                 expectSame(padded<Kernel>(s, p, KeywordLetters{}),
                            blocks::classifyAt<Kernel>(s, p, KeywordLetters{}), afterName, place);
                 expectSame(padded<Kernel>(s, p, where), blocks::classifyAt<Kernel>(s, p, where),
@@ -76,7 +76,9 @@ void expectPaddedReading() {
 }
 
 #if defined(__SSE2__)
-TEST(LastBlock, Sse2ReadsAsIfPaddedWithSpaces) { expectPaddedReading<Sse2>(); }
+TEST(LastBlock, Sse2ReadsAsIfPaddedWithSpaces) {
+    expectPaddedReading<Sse2>();
+}
 #endif
 
 #if defined(__x86_64__) || defined(__i386__)
