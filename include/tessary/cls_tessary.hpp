@@ -100,8 +100,9 @@ class BasicTessary {
     // Splits input_; with `unwritten`, input_'s units up to its length are still to be copied
     // from it, which the split does on its way.
     void SplitStatement(const View* unwritten);
-    void ReadBackClauses();
-    void ComposeStatement();
+    // `held`: the clause rows whose entries hold a text, as bits 1-17.
+    void ReadBackClauses(std::uint32_t held);
+    void ComposeStatement(std::uint32_t held);
     // The texts that end inside a "--" comment, worked out for those not known since they were
     // last assigned.
     std::uint32_t lineCommentEnds();

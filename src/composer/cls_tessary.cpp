@@ -92,7 +92,9 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
         lineCommentsKnown_ = ~std::uint32_t{0};
         if (split.toEnd >= 0) lineCommentsKnown_ &= ~(kPrefixBit << split.toEnd);
     }
-    // Only the rows the split found and those that hold a text change; the others stay empty.
+    // Only the rows the split found and those that hold a text change; the others stay empty,
+    // so the rows that hold a text afterwards are known without reading every entry again.
+    std::uint32_t held = 0;
     for (std::uint32_t rows = split.found | heldEntries(clauseList_); rows != 0; rows &= rows - 1) {
         const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
         auto& entry = clauseList_.at(row);
@@ -102,18 +104,19 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
         } else {
             entry.assignValue(split.textOf(row));
         }
+        held |= static_cast<std::uint32_t>(!entry.Value().empty()) << row;
     }
-    ReadBackClauses();
+    ReadBackClauses(held);
 }
 
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::ReadBackClauses() {
+void BasicTessary<CodeUnit>::ReadBackClauses(std::uint32_t held) {
     // The flags are the kFlagCount rows from kFirstFlagRow on.
     for (std::int32_t row = rowIndex(kFirstFlagRow); row < rowIndex(kFirstFlagRow) + kFlagCount;
          ++row) {
-        flagField(ClauseRow{row}) = clauseList_.at(row).Value().empty() ? kFalse : kTrue;
+        flagField(ClauseRow{row}) = (held >> row & 1u) != 0 ? kTrue : kFalse;
     }
-    ComposeStatement();
+    ComposeStatement(held);
 }
 
 template <typename CodeUnit>
@@ -134,8 +137,8 @@ std::uint32_t BasicTessary<CodeUnit>::lineCommentEnds() {
 // With SQLStructured set, a text that ends inside a "--" comment gets a line feed, so that what
 // is written after it stays code.
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::ComposeStatement() {
-    const ComposedText<CodeUnit> text{clauseList_, View(prefix_),
+void BasicTessary<CodeUnit>::ComposeStatement(std::uint32_t held) {
+    const ComposedText<CodeUnit> text{clauseList_, held, View(prefix_),
                                       structured_ != kFalse ? lineCommentEnds() : 0};
     outputComposed_ = shapeWrapped_ != kFalse;
     if (outputComposed_) {
@@ -169,14 +172,14 @@ template <typename CodeUnit>
 void BasicTessary<CodeUnit>::SQLPrefix(View text) {
     prefix_.assign(text);
     lineCommentsKnown_ &= ~kPrefixBit;
-    ComposeStatement();
+    ComposeStatement(heldEntries(clauseList_));
 }
 
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::setText(ClauseRow row, View text) {
     clauseList_.at(rowIndex(row)).assignValue(text);
     lineCommentsKnown_ &= ~(kPrefixBit << rowIndex(row));
-    ComposeStatement();
+    ComposeStatement(heldEntries(clauseList_));
 }
 
 template <typename CodeUnit>
@@ -184,7 +187,7 @@ void BasicTessary<CodeUnit>::setFlag(ClauseRow row, Flag value) {
     flagField(row) = value;
     clauseList_.at(rowIndex(row))
         .assignValue(value != kFalse ? keywordRow(row).flagWord : std::string_view());
-    ComposeStatement();
+    ComposeStatement(heldEntries(clauseList_));
 }
 
 // The clause properties' accessors, one pair per line of the property table.

@@ -36,7 +36,7 @@ struct Composition {
         : entries(text.clauses.NewEnum()),
           prefix(text.prefix),
           lineFeeds(text.lineFeeds),
-          written(heldEntries(text.clauses)) {
+          written(text.held) {
         if (!prefix.empty()) size += prefix.size() + 1 + feedAfter(0);
         for (std::uint32_t rows = written; rows != 0; rows &= rows - 1) {
             const auto p = static_cast<std::int32_t>(std::countr_zero(rows));

@@ -9,11 +9,12 @@
 namespace tessary {
 
 // What a statement is composed of: the prefix, written first when it is not empty, the clause
-// entries in keyword-table order, and which texts get a line feed after them (bit 0 the prefix,
-// bit n the clause of keyword row n).
+// entries in keyword-table order, which of them hold a text (as heldEntries gives it), and
+// which texts get a line feed after them (bit 0 the prefix, bit n the clause of keyword row n).
 template <typename CodeUnit>
 struct ComposedText {
     const BasicSQLParams<CodeUnit>& clauses;
+    std::uint32_t held;
     std::basic_string_view<CodeUnit> prefix;
     std::uint32_t lineFeeds = 0;
 };

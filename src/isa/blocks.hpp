@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -34,10 +35,27 @@ constexpr unsigned lowest(std::uint64_t bits) {
     return static_cast<unsigned>(std::countr_zero(bits));
 }
 
-// The block at `p`; the end of the text is padded with spaces, which are no candidate.
+// The block at `p`, as if the end of the text were padded with spaces, which are no candidate.
+// A text of a block or more has its last block classified in place, from the last 64 bytes of
+// the text, and the masks moved down to start at `p`, so that neither a copy nor a read past
+// the text's end is needed. A word starting in the last two bytes fails the third letter's
+// test against the padding; the bytes past the text's end are not there to fail it. A word start
+// at `p` itself is then already tested against the byte before it, which is the caller's to test
+// either way.
 template <BlockKernel Kernel, typename Letters>
 BlockMasks classifyAt(std::string_view s, std::size_t p, const Letters& letters) {
     if (p + kBlockSize <= s.size()) return Kernel::classify(s.data() + p, letters);
+    if (s.size() >= kBlockSize) {
+        const std::size_t last = s.size() - kBlockSize;
+        const unsigned shift = static_cast<unsigned>(p - last);
+        BlockMasks m = Kernel::classify(s.data() + last, letters);
+        m.wordStarts &= ~(std::uint64_t{3} << (kBlockSize - 2));
+        for (std::uint64_t* bits : {&m.single, &m.dbl, &m.bracket, &m.bracketClose, &m.semicolon,
+                                    &m.braceOpen, &m.braceClose, &m.wordStarts}) {
+            *bits >>= shift;
+        }
+        return m;
+    }
     char tail[kBlockSize];
     std::memset(tail, ' ', sizeof tail);
     std::memcpy(tail, s.data() + p, s.size() - p);

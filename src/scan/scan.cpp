@@ -7,31 +7,36 @@
 
 #include "scan/candidates.hpp"
 #include "scan/keyword_match.hpp"
-#include "text/chars.hpp"
 #include "text/code_units.hpp"
 
 namespace tessary {
 namespace {
 
-// Where one keyword occurs: its first few starts and its last one. The walk asks each keyword
-// once for its first start at or after some position; in most statements the answer is among
-// the first few and no second pass over the text is needed.
+// Where one keyword occurs: its first few starts, with the length of the keyword at each, and
+// its last one. The walk asks each keyword once for its first start at or after some position;
+// in most statements the answer is among the first few and no second pass over the text is
+// needed, nor a second match of the keyword there.
 struct Occurrences {
     static constexpr std::size_t kKept = 4;
     // How many starts were seen, counted up to kKept; `last` is valid once it is not 0.
     std::size_t kept = 0;
     std::size_t last;
     std::array<std::size_t, kKept> first;
+    // The terminator's are not kept: it is one unit long.
+    std::array<std::size_t, kKept> length;
 
-    void add(std::size_t p) {
-        if (kept < kKept) first[kept++] = p;
+    void add(std::size_t p, std::size_t size) {
+        if (kept < kKept) {
+            length[kept] = size;
+            first[kept++] = p;
+        }
         last = p;
     }
 
     // The occurrences at base + each set bit.
     void addAll(std::size_t base, std::uint64_t bits) {
         for (; bits != 0 && kept < kKept; bits &= bits - 1) {
-            add(base + static_cast<std::size_t>(std::countr_zero(bits)));
+            add(base + static_cast<std::size_t>(std::countr_zero(bits)), 1);
         }
         if (bits != 0) last = base + static_cast<std::size_t>(63 - std::countl_zero(bits));
     }
@@ -59,19 +64,19 @@ class Scanner {
                 // in the copy, the text the walk reads.
                 const View text = Copy::kCopies && !copy.written() ? source : scanner.s_;
                 if (const KeywordAt k = keywordAt(text, p); k.row != 0) {
-                    scanner.at(k.row).add(p);
+                    scanner.at(k.row).add(p, k.length);
+                    scanner.present_ |= 1u << k.row;
                 }
                 return kContinue;
             }
+            // Called for a block's terminators only when it has any.
             std::size_t terminators(std::size_t base, std::uint64_t bits) {
                 scanner.at(kTerminatorIndex).addAll(base, bits);
+                scanner.present_ |= 1u << kTerminatorIndex;
                 return kContinue;
             }
         } record{*this, source, copy};
         forEachCandidate<mode>(s_, 0, KeywordLetters{}, true, record, copy);
-        for (std::int32_t row = 1; row <= kTerminatorIndex; ++row) {
-            present_ |= static_cast<std::uint32_t>(at(row).kept != 0) << row;
-        }
     }
 
     // The first row after `after` whose keyword occurs at or after `from`, or a row past the
@@ -85,13 +90,19 @@ class Scanner {
         return kTerminatorIndex + 1;
     }
 
+    // A keyword's start and its length, its whitespace included.
+    struct Start {
+        std::size_t at;
+        std::size_t length;
+    };
+
     // First start of keyword `row` at or after `from`, which `nextOccurring` has confirmed.
     // `start`, at or before `from`, lies outside quoted text.
-    std::size_t find(std::size_t start, std::size_t from, std::int32_t row) const {
+    Start find(std::size_t start, std::size_t from, std::int32_t row) const {
         const Occurrences& o = at(row);
-        if (o.kept == 0) return n_;
+        if (o.kept == 0) return {n_, 0};
         for (std::size_t j = 0; j < o.kept; ++j) {
-            if (o.first[j] >= from) return o.first[j];
+            if (o.first[j] >= from) return {o.first[j], o.length[j]};
         }
         // Past the kept starts: a keyword start lies outside quotes, and so does the position
         // after its first letter.
@@ -100,8 +111,11 @@ class Scanner {
             View s;
             std::size_t from;
             std::int32_t row;
-            std::size_t word(std::size_t p) const {
-                return p >= from && matchKeyword(s, p, row) != 0 ? p : kContinue;
+            std::size_t length = 1;
+            std::size_t word(std::size_t p) {
+                if (p < from) return kContinue;
+                length = matchKeyword(s, p, row);
+                return length != 0 ? p : kContinue;
             }
             std::size_t terminators(std::size_t base, std::uint64_t bits) const {
                 if (from > base)
@@ -111,11 +125,8 @@ class Scanner {
             }
         } search{s_, from, row};
         const bool terminator = row == kTerminatorIndex;
-        return forEachCandidate<mode>(s_, start, lettersOf(row), terminator, search);
-    }
-
-    std::size_t matchLength(std::size_t p, std::int32_t row) const {
-        return matchKeyword(s_, p, row);
+        const std::size_t p = forEachCandidate<mode>(s_, start, lettersOf(row), terminator, search);
+        return {p, search.length};
     }
 
     // Where the text after the last terminator before `end` starts, or 0 when none stands before
@@ -155,12 +166,17 @@ class Scanner {
     std::uint32_t present_ = 0;
 };
 
-// Spaces trimmed, then one final ";" dropped.
+// The units of `s` from `begin` to `end`, spaces trimmed, then one final ";" dropped. The bounds
+// come from the walk, which keeps them within the text.
 template <typename CodeUnit>
-std::basic_string_view<CodeUnit> clauseText(std::basic_string_view<CodeUnit> raw) {
-    raw = text::trimSpaces(raw);
-    if (!raw.empty() && raw.back() == CodeUnit(';')) raw.remove_suffix(1);
-    return raw;
+std::basic_string_view<CodeUnit> clauseText(std::basic_string_view<CodeUnit> s, std::size_t begin,
+                                            std::size_t end) {
+    const CodeUnit* first = s.data() + begin;
+    const CodeUnit* last = s.data() + end;
+    while (first != last && *first == CodeUnit(' ')) ++first;
+    while (last != first && last[-1] == CodeUnit(' ')) --last;
+    if (last != first && last[-1] == CodeUnit(';')) --last;
+    return {first, static_cast<std::size_t>(last - first)};
 }
 
 // The prefix of a structured split that ends at `end`.
@@ -168,7 +184,7 @@ template <typename CodeUnit, text::SplitMode mode>
 std::basic_string_view<CodeUnit> prefixOf(std::basic_string_view<CodeUnit> s,
                                           const Scanner<CodeUnit, mode>& scanner, std::size_t end) {
     const std::size_t begin = scanner.afterLastTerminator(end);
-    return clauseText(s.substr(begin, end - begin));
+    return clauseText(s, begin, end);
 }
 
 template <text::SplitMode mode, typename CodeUnit, typename Copy>
@@ -181,17 +197,17 @@ ClauseSplit<CodeUnit> split(std::basic_string_view<CodeUnit> s,
     std::int32_t i = scanner.nextOccurring(0, 0);
     if (i >= kTerminatorIndex) {
         if constexpr (structured) {
-            const std::size_t end = i == kTerminatorIndex ? scanner.find(0, 0, i) : s.size();
+            const std::size_t end = i == kTerminatorIndex ? scanner.find(0, 0, i).at : s.size();
             split.prefix = prefixOf(s, scanner, end);
             if (i != kTerminatorIndex) split.toEnd = 0;
         }
         return split;
     }
-    std::size_t pos = scanner.find(0, 0, i);
-    if constexpr (structured) split.prefix = prefixOf(s, scanner, pos);
+    auto keyword = scanner.find(0, 0, i);
+    if constexpr (structured) split.prefix = prefixOf(s, scanner, keyword.at);
 
     for (;;) {
-        const std::size_t a = pos + scanner.matchLength(pos, i);
+        const std::size_t a = keyword.at + keyword.length;
         const bool flag = keywordRow(i).kind == ClauseKind::Flag;
         split.setFound(i);
         // A text clause holds at least one character; a flag holds none, so the next keyword
@@ -200,16 +216,16 @@ ClauseSplit<CodeUnit> split(std::basic_string_view<CodeUnit> s,
         const std::int32_t k = scanner.nextOccurring(i, from);
         if (k > kTerminatorIndex) {
             if (!flag) {
-                split.setText(i, clauseText(s.substr(a)));
+                split.setText(i, clauseText(s, a, s.size()));
                 split.toEnd = i;
             }
             return split;
         }
-        const std::size_t pos2 = scanner.find(a, from, k);
-        if (!flag) split.setText(i, clauseText(s.substr(a, pos2 - a)));
+        const auto next = scanner.find(a, from, k);
+        if (!flag) split.setText(i, clauseText(s, a, next.at));
         if (k == kTerminatorIndex) return split;
         i = k;
-        pos = pos2;
+        keyword = next;
     }
 }
 
