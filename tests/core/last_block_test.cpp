@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "isa/avx2/avx2.hpp"
+#include "isa/avx512/avx512.hpp"
 #include "isa/blocks.hpp"
 #include "isa/cpu_features.hpp"
 #include "isa/sse2/sse2.hpp"
@@ -85,6 +86,11 @@ TEST(LastBlock, Sse2ReadsAsIfPaddedWithSpaces) {
 TEST(LastBlock, Avx2ReadsAsIfPaddedWithSpaces) {
     if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
     expectPaddedReading<Avx2>();
+}
+
+TEST(LastBlock, Avx512ReadsAsIfPaddedWithSpaces) {
+    if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
+    expectPaddedReading<Avx512>();
 }
 #endif
 
