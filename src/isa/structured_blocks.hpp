@@ -58,22 +58,32 @@ CommentMarks classifyCommentsAt(std::string_view s, std::size_t p) {
 }
 
 // The end, relative to the block at `p`, of the slash-star comment whose inside starts at bit
-// `from` of the block: the pairs of the block in order, then the scalar step past the block.
-inline std::size_t commentEnd(const StructureMasks& x, const CommentMarks& c, std::string_view s,
-                              std::size_t p, unsigned from) {
-    const std::uint64_t opens = x.commentOpens;
-    const std::uint64_t closes = c.closes;
+// `from` of the block: the pairs of each block in order, this one's and then those of the blocks
+// after it, so that a long comment full of nested pairs costs a classification per block rather
+// than a search per "*". A pair that starts in a block's last unit is that block's, so the walk
+// may resume one unit into the next.
+template <BlockKernel Kernel>
+std::size_t commentEnd(const StructureMasks& x, const CommentMarks& c, std::string_view s,
+                       std::size_t p, unsigned from) {
+    std::uint64_t opens = x.commentOpens;
+    std::uint64_t closes = c.closes;
     std::size_t level = 1;
+    std::size_t block = p;
     unsigned j = from;
-    for (std::uint64_t pairs = (opens | closes) & blocks::from(j); pairs != 0;
-         pairs &= blocks::from(j)) {
-        const unsigned at = lowest(pairs);
-        level = (opens >> at & 1u) != 0 ? level + 1 : level - 1;
-        j = at + 2;
-        if (level == 0) return j;
+    for (;;) {
+        for (std::uint64_t pairs = (opens | closes) & blocks::from(j); pairs != 0;
+             pairs &= blocks::from(j)) {
+            const unsigned at = lowest(pairs);
+            level = (opens >> at & 1u) != 0 ? level + 1 : level - 1;
+            j = at + 2;
+            if (level == 0) return block + j - p;
+        }
+        block += kBlockSize;
+        if (block >= s.size()) return s.size() - p;
+        j = j > kBlockSize ? j - static_cast<unsigned>(kBlockSize) : 0;
+        opens = classifyStructureAt<Kernel>(s, block).commentOpens;
+        closes = classifyCommentsAt<Kernel>(s, block).closes;
     }
-    const std::size_t resume = p + (j > kBlockSize ? j : kBlockSize);
-    return text::blockCommentEnd(s, resume, level).end - p;
 }
 
 // The end, relative to the block, of the dollar quote whose "$tag$" is [p + at, tagEnd): the
@@ -146,7 +156,7 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
                 end = (feed == std::string_view::npos ? s.size() : feed) - p;
             }
         } else if ((commentOpens & bit) != 0) {
-            end = commentEnd(x, c, s, p, open + 2);
+            end = commentEnd<Kernel>(x, c, s, p, open + 2);
         } else {
             const std::size_t tagEnd = text::dollarTagEnd(s, p + open);
             if (tagEnd == p + open) {
