@@ -27,7 +27,8 @@ std::optional<Arguments> usualArguments(PyObject* args, PyObject* kwargs) {
     PyObject* value = nullptr;
     while (PyDict_Next(kwargs, &at, &key, &value)) {
         if (!PyUnicode_Check(key)) return std::nullopt;
-        if (PyBool_Check(value) && PyUnicode_CompareWithASCIIString(key, kStructuredParameter) == 0) {
+        if (PyBool_Check(value) &&
+            PyUnicode_CompareWithASCIIString(key, kStructuredParameter) == 0) {
             given.structured = value == Py_True;
         } else if (!hasText && PyUnicode_CompareWithASCIIString(key, kTextParameter) == 0) {
             given.text = value;

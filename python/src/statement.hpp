@@ -10,9 +10,15 @@
 #include <string_view>
 #include <tessary/tessary.hpp>
 
+#include "text.hpp"
+
 namespace tessary::python {
 
 namespace py = pybind11;
+
+// From this length on a split or a composition runs with the GIL released; below it the
+// release and the re-acquisition would cost more than other threads gain.
+inline constexpr std::size_t kLongText = 64 * 1024;
 
 // What a SHAPE command without its braces raises: tessary.Error, a ValueError.
 class StatementError : public std::invalid_argument {
@@ -67,7 +73,15 @@ class Statement {
     // are given back with it released, since returning memory to the system takes a while.
     ~Statement();
 
-    py::object get(Property p) const;
+    // Inline, so that each attribute's reader, which names its property at compile time, reads
+    // it without the dispatch by property.
+    py::object get(Property p) const {
+        if (busy_) refuseWhileBusy();
+        if (isFlagProperty(p)) return py::bool_(getFlag(composer_, p) != kFalse);
+        const std::string& text = getText(composer_, p);
+        if (text.size() >= kLongText) return longStr(text);
+        return asciiTexts_ ? asciiStr(text) : toStr(text);
+    }
     void set(Property p, py::handle value);
     py::object getByName(std::string_view name) const;
     void setByName(std::string_view name, py::handle value);
@@ -89,6 +103,7 @@ class Statement {
     template <typename Work>
     void withComposer(std::size_t size, Work&& work) const;
     void refuseWhileBusy() const;
+    py::str longStr(const std::string& text) const;
     void assignInput(std::string_view statement);
     using Settings = std::array<bool, kSettings.size()>;
     Settings settings() const;
@@ -104,6 +119,10 @@ class Statement {
     Settings composedWith_{};
     // SQLOutputString as last assigned, until a clause or the input recomposes the statement.
     std::optional<std::string> assignedOutput_;
+    // Whether every text the composer holds is ASCII, as it is when the input and every text
+    // assigned since were ASCII str objects (the composer adds only ASCII): such texts become str
+    // objects by a copy, without a look at their bytes.
+    bool asciiTexts_ = true;
     mutable bool busy_ = false;
 };
 

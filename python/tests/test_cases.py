@@ -135,6 +135,29 @@ def test_every_call_of_the_constructor_does_what_the_bound_init_does():
             outcome(lambda: through_init(args, kwargs)), (args, kwargs)  # pylint: disable=cell-var-from-loop
 
 
+def test_every_text_reads_back_whatever_the_texts_assigned_before_it_held():
+    """ASCII and other texts in turn, each through every kind of assignment, a refused one too."""
+    q = tessary.Statement("SELECT a FROM t;")
+    for attribute, value, expected in [
+            ("output", "SELECT 'é';", {"output": "SELECT 'é';"}),
+            ("input", "SELECT b FROM t;", {"output": "SELECT b FROM t;", "from_": "t"}),
+            ("where", "x = '😀'", {"output": "SELECT b FROM t WHERE x = '😀';"}),
+            ("input", "SELECT c FROM t;", {"output": "SELECT c FROM t;", "where": ""}),
+            ("select", "\udc80", {"output": "SELECT \udc80 FROM t;"}),
+            ("input", "SELECT 'é' FROM t;", {"select": "'é'"}),
+            ("input", "SELECT d FROM t;", {"select": "d"}),
+            ("input", "SHAPE é", {"select": "d", "input": "SELECT d FROM t;"}),
+            ("order_by", "b", {"output": "SELECT d FROM t ORDER BY b;"}),
+            ("output", "é;", {"input": "SELECT d FROM t;", "order_by": "b"})]:
+        try:
+            setattr(q, attribute, value)
+        except tessary.Error:
+            pass
+        else:
+            assert getattr(q, attribute) == value
+        assert {name: getattr(q, name) for name in expected} == expected
+
+
 def test_flags_read_as_bools_and_take_any_int():
     q = tessary.Statement("SELECT a FROM t")
     for value, expected in [(True, True), (0, False), (-3, True), (2**100, True), (False, False)]:
