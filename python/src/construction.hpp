@@ -11,12 +11,15 @@ inline constexpr const char* kTextParameter = "text";
 inline constexpr const char* kStructuredParameter = "structured";
 inline constexpr bool kStructuredByDefault = true;
 
-// Gives the class a constructor slot of its own for the usual calls: the text by position or by
-// name and structured as True or False. Through pybind11, making a statement cost about as much
-// as splitting an everyday one (the call goes from the slot to a lookup of __init__, to the
-// overload dispatcher, which copies the keywords into a dict of its own, to the factory). Any
-// other call is passed to the bound __init__, so its conversions and errors stay the only ones.
-// Call it after the class's __init__ is defined: assigning __init__ would reset the slot.
-void addConstructorSlot(py::class_<Statement>& statement);
+// Through pybind11 alone, making a statement costs about as much as splitting an everyday one:
+// the call's arguments are packed into a tuple and a dict, pybind11's metaclass calls the type,
+// which makes the object and looks up __init__, whose overload dispatcher copies the keywords
+// into a dict of its own and calls the factory. The class is therefore called by the vectorcall
+// protocol, which its metaclass, pybind11's with only that added, offers: the usual calls (the
+// text by position or by name, structured as True or False) make the statement at once, and
+// any other goes to the bound __init__ as before, so its conversions and errors stay the only
+// ones.
+py::object makeStatementMetaclass();
+void addConstructorCall(py::class_<Statement>& statement);
 
 }  // namespace tessary::python

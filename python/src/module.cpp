@@ -20,6 +20,7 @@ PYBIND11_MODULE(_tessary, m) {
     tessary::python::bindFinding(m);
 
     py::class_<Statement> statement(m, "Statement", py::is_final(),
+                                    py::metaclass(tessary::python::makeStatementMetaclass()),
                                     "A SQL statement split into its clauses.");
     statement.def(
         py::init([](py::handle text, bool structured) {
@@ -61,5 +62,5 @@ PYBIND11_MODULE(_tessary, m) {
              })
         .def("_restore", &Statement::restore, py::arg("state"));
     statement.attr("__setstate__") = statement.attr("_restore");
-    tessary::python::addConstructorSlot(statement);
+    tessary::python::addConstructorCall(statement);
 }
