@@ -22,7 +22,7 @@ Statement& statementOf(PyObject* self) {
 template <std::size_t i>
 PyObject* getAttribute(PyObject* self, void*) {
     try {
-        return statementOf(self).get(kPythonNames[i].property).release().ptr();
+        return statementOf(self).get<kPythonNames[i].property>().release().ptr();
     } catch (...) {
         raiseCurrentException();
         return nullptr;

@@ -73,14 +73,21 @@ class Statement {
     // are given back with it released, since returning memory to the system takes a while.
     ~Statement();
 
-    // Inline, so that each attribute's reader, which names its property at compile time, reads
-    // it without the dispatch by property.
     py::object get(Property p) const {
         if (busy_) refuseWhileBusy();
         if (isFlagProperty(p)) return py::bool_(getFlag(composer_, p) != kFalse);
-        const std::string& text = getText(composer_, p);
-        if (text.size() >= kLongText) return longStr(text);
-        return asciiTexts_ ? asciiStr(text) : toStr(text);
+        return textStr(getText(composer_, p));
+    }
+    // The same for a property named at compile time, as each attribute's reader names it: its
+    // accessor is called without the dispatch by property.
+    template <Property p>
+    py::object get() const {
+        if (busy_) refuseWhileBusy();
+        if constexpr (isFlagProperty(p)) {
+            return py::bool_(getFlag(composer_, p) != kFalse);
+        } else {
+            return textStr(getText(composer_, p));
+        }
     }
     void set(Property p, py::handle value);
     py::object getByName(std::string_view name) const;
@@ -103,6 +110,10 @@ class Statement {
     template <typename Work>
     void withComposer(std::size_t size, Work&& work) const;
     void refuseWhileBusy() const;
+    py::str textStr(const std::string& text) const {
+        if (text.size() >= kLongText) return longStr(text);
+        return asciiTexts_ ? asciiStr(text) : toStr(text);
+    }
     py::str longStr(const std::string& text) const;
     void assignInput(std::string_view statement);
     using Settings = std::array<bool, kSettings.size()>;
