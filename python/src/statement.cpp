@@ -143,6 +143,9 @@ void Statement::set(Property p, py::handle value) {
     if (p == Property::SQLInputString) {
         assignInput(text.view());
         asciiTexts_ = ascii;
+        const bool asItCame = PyUnicode_CheckExact(value.ptr()) && text.view().size() < kLongText &&
+                              std::string_view(composer_.SQLInputString()) == text.view();
+        assignedInput_ = asItCame ? py::reinterpret_borrow<py::object>(value) : py::object();
     } else if (p == Property::SQLOutputString) {
         composer_.SQLOutputString(text.view());
         assignedOutput_.emplace(text.view());

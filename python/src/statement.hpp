@@ -76,6 +76,7 @@ class Statement {
     py::object get(Property p) const {
         if (busy_) refuseWhileBusy();
         if (isFlagProperty(p)) return py::bool_(getFlag(composer_, p) != kFalse);
+        if (p == Property::SQLInputString) return inputStr();
         return textStr(getText(composer_, p));
     }
     // The same for a property named at compile time, as each attribute's reader names it: its
@@ -85,6 +86,8 @@ class Statement {
         if (busy_) refuseWhileBusy();
         if constexpr (isFlagProperty(p)) {
             return py::bool_(getFlag(composer_, p) != kFalse);
+        } else if constexpr (p == Property::SQLInputString) {
+            return inputStr();
         } else {
             return textStr(getText(composer_, p));
         }
@@ -115,6 +118,10 @@ class Statement {
         return asciiTexts_ ? asciiStr(text) : toStr(text);
     }
     py::str longStr(const std::string& text) const;
+    py::object inputStr() const {
+        if (assignedInput_) return assignedInput_;
+        return textStr(composer_.SQLInputString());
+    }
     void assignInput(std::string_view statement);
     using Settings = std::array<bool, kSettings.size()>;
     Settings settings() const;
@@ -130,6 +137,9 @@ class Statement {
     Settings composedWith_{};
     // SQLOutputString as last assigned, until a clause or the input recomposes the statement.
     std::optional<std::string> assignedOutput_;
+    // The str the input was assigned from, while the composer holds it as it came: short, not
+    // wrapped in a SHAPE command, ending in its ";"; reading the input then gives it back.
+    py::object assignedInput_;
     // Whether every text the composer holds is ASCII, as it is when the input and every text
     // assigned since were ASCII str objects (the composer adds only ASCII): such texts become str
     // objects by a copy, without a look at their bytes.

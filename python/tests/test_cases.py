@@ -158,6 +158,19 @@ def test_every_text_reads_back_whatever_the_texts_assigned_before_it_held():
         assert {name: getattr(q, name) for name in expected} == expected
 
 
+def test_the_input_reads_back_as_a_str_of_what_the_composer_holds():
+    for text, expected in [("SELECT a FROM t;", "SELECT a FROM t;"),
+                           ("SELECT a FROM t", "SELECT a FROM t;"),
+                           ("SHAPE {SELECT a FROM t;} APPEND x", "SELECT a FROM t;"),
+                           (Text("SELECT a FROM t;"), "SELECT a FROM t;"),
+                           ("SELECT '\udc80 é';", "SELECT '\udc80 é';")]:
+        for q in [tessary.Statement(text), tessary.Statement("SELECT b;")]:
+            q.input = text
+            with pytest.raises(tessary.Error):
+                q.input = "SHAPE x"
+            assert type(q.input) is str and q.input == q["SQLInputString"] == expected  # pylint: disable=unidiomatic-typecheck
+
+
 def test_flags_read_as_bools_and_take_any_int():
     q = tessary.Statement("SELECT a FROM t")
     for value, expected in [(True, True), (0, False), (-3, True), (2**100, True), (False, False)]:
