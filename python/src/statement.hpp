@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <tessary/tessary.hpp>
+#include <type_traits>
 
 #include "text.hpp"
 
@@ -73,24 +74,12 @@ class Statement {
     // are given back with it released, since returning memory to the system takes a while.
     ~Statement();
 
-    py::object get(Property p) const {
-        if (busy_) refuseWhileBusy();
-        if (isFlagProperty(p)) return py::bool_(getFlag(composer_, p) != kFalse);
-        if (p == Property::SQLInputString) return inputStr();
-        return textStr(getText(composer_, p));
-    }
+    py::object get(Property p) const { return read(p); }
     // The same for a property named at compile time, as each attribute's reader names it: its
-    // accessor is called without the dispatch by property.
+    // accessor is then called without the dispatch by property.
     template <Property p>
     py::object get() const {
-        if (busy_) refuseWhileBusy();
-        if constexpr (isFlagProperty(p)) {
-            return py::bool_(getFlag(composer_, p) != kFalse);
-        } else if constexpr (p == Property::SQLInputString) {
-            return inputStr();
-        } else {
-            return textStr(getText(composer_, p));
-        }
+        return read(std::integral_constant<Property, p>{});
     }
     void set(Property p, py::handle value);
     py::object getByName(std::string_view name) const;
@@ -113,6 +102,14 @@ class Statement {
     template <typename Work>
     void withComposer(std::size_t size, Work&& work) const;
     void refuseWhileBusy() const;
+    // `p` is a Property or a std::integral_constant of one.
+    template <typename Named>
+    py::object read(Named p) const {
+        if (busy_) refuseWhileBusy();
+        if (isFlagProperty(p)) return py::bool_(getFlag(composer_, p) != kFalse);
+        if (p == Property::SQLInputString) return inputStr();
+        return textStr(getText(composer_, p));
+    }
     py::str textStr(const std::string& text) const {
         if (text.size() >= kLongText) return longStr(text);
         return asciiTexts_ ? asciiStr(text) : toStr(text);
