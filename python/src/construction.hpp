@@ -11,7 +11,7 @@ inline constexpr const char* kTextParameter = "text";
 inline constexpr const char* kStructuredParameter = "structured";
 inline constexpr bool kStructuredByDefault = true;
 
-// Through pybind11 alone, making a statement costs about as much as splitting an everyday one:
+// Through pybind11 alone, making a statement costs more than splitting an everyday one:
 // the call's arguments are packed into a tuple and a dict, pybind11's metaclass calls the type,
 // which makes the object and looks up __init__, whose overload dispatcher copies the keywords
 // into a dict of its own and calls the factory. The class is therefore called by the vectorcall
