@@ -20,7 +20,7 @@ struct Arguments {
     bool structured = kStructuredByDefault;
 };
 
-// A keyword is a str; one that is not compact ASCII is none of the parameters.
+// A keyword is a str; one that is not compact ASCII is left to the bound __init__.
 bool isKeyword(PyObject* key, std::string_view name) {
     return PyUnicode_Check(key) && PyUnicode_IS_ASCII(key) &&
            static_cast<std::size_t>(PyUnicode_GET_LENGTH(key)) == name.size() &&
