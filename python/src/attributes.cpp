@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "errors.hpp"
 #include "python_names.hpp"
 
 namespace tessary::python {
@@ -18,24 +19,10 @@ Statement& statementOf(PyObject* self) {
     return *static_cast<Statement*>(value);
 }
 
-// The exception being handled, as pybind11 translates those of its own functions, so that an
-// attribute raises exactly what __getitem__ and __setitem__ raise.
-void raiseCurrentException() {
-    if (py::detail::apply_exception_translators(
-            py::detail::get_local_internals().registered_exception_translators)) {
-        return;
-    }
-    if (py::detail::apply_exception_translators(
-            py::detail::get_internals().registered_exception_translators)) {
-        return;
-    }
-    PyErr_SetString(PyExc_SystemError, "an exception of the tessary module was not translated");
-}
-
 template <std::size_t i>
 PyObject* getAttribute(PyObject* self, void*) {
     try {
-        return statementOf(self).get(kPythonNames[i].property).release().ptr();
+        return statementOf(self).get<kPythonNames[i].property>().release().ptr();
     } catch (...) {
         raiseCurrentException();
         return nullptr;

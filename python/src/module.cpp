@@ -4,6 +4,7 @@
 #include <string>
 
 #include "attributes.hpp"
+#include "construction.hpp"
 #include "finding.hpp"
 #include "python_names.hpp"
 #include "statement.hpp"
@@ -19,13 +20,16 @@ PYBIND11_MODULE(_tessary, m) {
     tessary::python::bindFinding(m);
 
     py::class_<Statement> statement(m, "Statement", py::is_final(),
+                                    py::metaclass(tessary::python::makeStatementMetaclass()),
                                     "A SQL statement split into its clauses.");
-    statement.def(py::init([](py::handle text, bool structured) {
-                      auto s = std::make_unique<Statement>(structured);
-                      if (!text.is_none()) s->set(Property::SQLInputString, text);
-                      return s;
-                  }),
-                  py::arg("text") = py::none(), py::kw_only(), py::arg("structured") = true);
+    statement.def(
+        py::init([](py::handle text, bool structured) {
+            auto s = std::make_unique<Statement>(structured);
+            if (!text.is_none()) s->set(Property::SQLInputString, text);
+            return s;
+        }),
+        py::arg(tessary::python::kTextParameter) = py::none(), py::kw_only(),
+        py::arg(tessary::python::kStructuredParameter) = tessary::python::kStructuredByDefault);
 
     tessary::python::addPropertyAttributes(statement);
     py::tuple properties(tessary::kProperties.size());
@@ -58,4 +62,5 @@ PYBIND11_MODULE(_tessary, m) {
              })
         .def("_restore", &Statement::restore, py::arg("state"));
     statement.attr("__setstate__") = statement.attr("_restore");
+    tessary::python::addConstructorCall(statement);
 }

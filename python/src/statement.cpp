@@ -12,10 +12,6 @@ namespace tessary::python {
 
 namespace {
 
-// From this length on a split or a composition runs with the GIL released; below it the
-// release and the re-acquisition would cost more than other threads gain.
-constexpr std::size_t kLongText = 64 * 1024;
-
 std::string typeName(py::handle value) {
     return py::str(py::type::handle_of(value).attr("__name__"));
 }
@@ -100,11 +96,7 @@ void Statement::withComposer(std::size_t size, Work&& work) const {
     work();
 }
 
-py::object Statement::get(Property p) const {
-    refuseWhileBusy();
-    if (isFlagProperty(p)) return py::bool_(getFlag(composer_, p) != kFalse);
-    const std::string& text = getText(composer_, p);
-    if (text.size() < kLongText) return toStr(text);
+py::str Statement::longStr(const std::string& text) const {
     // A long text is copied into a str of one byte per character with the GIL released, which
     // is what it is when it is ASCII; otherwise it is decoded as any other.
     auto ascii =
@@ -145,8 +137,15 @@ void Statement::set(Property p, py::handle value) {
         return;
     }
     const Utf8Text text(value, info.name);
+    // Cleared before the composer takes the text, which it may hold even when it refuses it.
+    const bool ascii = PyUnicode_IS_ASCII(value.ptr()) != 0;
+    if (!ascii) asciiTexts_ = false;
     if (p == Property::SQLInputString) {
         assignInput(text.view());
+        asciiTexts_ = ascii;
+        const bool asItCame = PyUnicode_CheckExact(value.ptr()) && text.view().size() < kLongText &&
+                              std::string_view(composer_.SQLInputString()) == text.view();
+        assignedInput_ = asItCame ? py::reinterpret_borrow<py::object>(value) : py::object();
     } else if (p == Property::SQLOutputString) {
         composer_.SQLOutputString(text.view());
         assignedOutput_.emplace(text.view());

@@ -9,10 +9,17 @@
 #include <string>
 #include <string_view>
 #include <tessary/tessary.hpp>
+#include <type_traits>
+
+#include "text.hpp"
 
 namespace tessary::python {
 
 namespace py = pybind11;
+
+// From this length on a split or a composition runs with the GIL released; below it the
+// release and the re-acquisition would cost more than other threads gain.
+inline constexpr std::size_t kLongText = 64 * 1024;
 
 // What a SHAPE command without its braces raises: tessary.Error, a ValueError.
 class StatementError : public std::invalid_argument {
@@ -67,7 +74,13 @@ class Statement {
     // are given back with it released, since returning memory to the system takes a while.
     ~Statement();
 
-    py::object get(Property p) const;
+    py::object get(Property p) const { return read(p); }
+    // The same for a property named at compile time, as each attribute's reader names it: its
+    // accessor is then called without the dispatch by property.
+    template <Property p>
+    py::object get() const {
+        return read(std::integral_constant<Property, p>{});
+    }
     void set(Property p, py::handle value);
     py::object getByName(std::string_view name) const;
     void setByName(std::string_view name, py::handle value);
@@ -89,6 +102,23 @@ class Statement {
     template <typename Work>
     void withComposer(std::size_t size, Work&& work) const;
     void refuseWhileBusy() const;
+    // `p` is a Property or a std::integral_constant of one.
+    template <typename Named>
+    py::object read(Named p) const {
+        if (busy_) refuseWhileBusy();
+        if (isFlagProperty(p)) return py::bool_(getFlag(composer_, p) != kFalse);
+        if (p == Property::SQLInputString) return inputStr();
+        return textStr(getText(composer_, p));
+    }
+    py::str textStr(const std::string& text) const {
+        if (text.size() >= kLongText) return longStr(text);
+        return asciiTexts_ ? asciiStr(text) : toStr(text);
+    }
+    py::str longStr(const std::string& text) const;
+    py::object inputStr() const {
+        if (assignedInput_) return assignedInput_;
+        return textStr(composer_.SQLInputString());
+    }
     void assignInput(std::string_view statement);
     using Settings = std::array<bool, kSettings.size()>;
     Settings settings() const;
@@ -104,6 +134,13 @@ class Statement {
     Settings composedWith_{};
     // SQLOutputString as last assigned, until a clause or the input recomposes the statement.
     std::optional<std::string> assignedOutput_;
+    // The str the input was assigned from, while the composer holds it as it came: short, not
+    // wrapped in a SHAPE command, ending in its ";"; reading the input then gives it back.
+    py::object assignedInput_;
+    // Whether every text the composer holds is ASCII, as it is when the input and every text
+    // assigned since were ASCII str objects (the composer adds only ASCII): such texts become str
+    // objects by a copy, without a look at their bytes.
+    bool asciiTexts_ = true;
     mutable bool busy_ = false;
 };
 

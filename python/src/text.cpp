@@ -1,5 +1,6 @@
 #include "text.hpp"
 
+#include <cstring>
 #include <string>
 
 namespace tessary::python {
@@ -26,6 +27,13 @@ py::str toStr(std::string_view utf8) {
     PyObject* s =
         PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "surrogatepass");
     if (s == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(s);
+}
+
+py::str asciiStr(std::string_view ascii) {
+    PyObject* s = PyUnicode_New(static_cast<Py_ssize_t>(ascii.size()), 127);
+    if (s == nullptr) throw py::error_already_set();
+    std::memcpy(PyUnicode_1BYTE_DATA(s), ascii.data(), ascii.size());
     return py::reinterpret_steal<py::str>(s);
 }
 

@@ -26,6 +26,10 @@ class Utf8Text {
 
 py::str toStr(std::string_view utf8);
 
+// The str of `ascii`, which holds no byte from 0x80 up: a copy, which the decoder would make too
+// after a look at every byte.
+py::str asciiStr(std::string_view ascii);
+
 // Copies `utf8` to `out` and says whether it is all ASCII; `out` holds utf8.size() bytes.
 bool copyAscii(std::string_view utf8, unsigned char* out);
 

@@ -5,7 +5,7 @@ import pytest
 
 import tessary
 from cases import EDITS, STATEMENTS
-from support import NAMES, code_points
+from support import NAMES, code_points, snapshot
 
 ATTRIBUTE = {name: attribute for attribute, name, _ in tessary.PROPERTIES}
 STATEMENT_PROPERTIES = {"SQLInputString", "SQLOutputString"}
@@ -97,6 +97,78 @@ def test_structured_is_the_default():
     assert tessary.split(statement) == tessary.split(statement, structured=True)
     assert tessary.Statement(statement).clauses() == \
         tessary.Statement(statement, structured=True).clauses()
+
+
+class Text(str):
+    """A str of a class of its own, which a statement takes as any str."""
+
+
+# Usual calls, which the class's constructor slot serves itself, and all the others, which it
+# passes to the bound __init__.
+CONSTRUCTOR_CALLS = [
+    ((), {}), ((None,), {}), (("SELECT a FROM t WHERE (b = 1; x",), {}),
+    (("SELECT a FROM t WHERE (b = 1; x",), {"structured": False}),
+    ((), {"text": "SELECT a FROM t WHERE (b = 1; x", "structured": False}),
+    ((), {"structured": False, "text": "SELECT 'é' FROM t"}), ((), {"text": None}),
+    ((Text("SELECT a FROM t"),), {"structured": True}), (("SHAPE {SELECT a FROM t} APPEND x",), {}),
+    (("SHAPE x",), {}), ((b"SELECT a FROM t",), {}), ((1,), {"structured": False}),
+    (("SELECT a", "FROM t"), {}), (("SELECT a",), {"text": "SELECT b"}), ((), {"structured": 0}),
+    ((), {"structured": None}), ((), {"structured": "yes"}), ((), {"Text": "SELECT a"}),
+    ((), {"structured": True, "other": 1}), (("SELECT a", False), {}),
+]
+
+
+def test_every_call_of_the_constructor_does_what_the_bound_init_does():
+    def outcome(make):
+        try:
+            return snapshot(make())
+        except (TypeError, ValueError) as error:
+            return type(error), str(error)
+
+    def through_init(args, kwargs):
+        q = tessary.Statement.__new__(tessary.Statement)
+        q.__init__(*args, **kwargs)
+        return q
+
+    for args, kwargs in CONSTRUCTOR_CALLS:
+        assert outcome(lambda: tessary.Statement(*args, **kwargs)) == \
+            outcome(lambda: through_init(args, kwargs)), (args, kwargs)  # pylint: disable=cell-var-from-loop
+
+
+def test_every_text_reads_back_whatever_the_texts_assigned_before_it_held():
+    """ASCII and other texts in turn, each through every kind of assignment, a refused one too."""
+    q = tessary.Statement("SELECT a FROM t;")
+    for attribute, value, expected in [
+            ("output", "SELECT 'é';", {"output": "SELECT 'é';"}),
+            ("input", "SELECT b FROM t;", {"output": "SELECT b FROM t;", "from_": "t"}),
+            ("where", "x = '😀'", {"output": "SELECT b FROM t WHERE x = '😀';"}),
+            ("input", "SELECT c FROM t;", {"output": "SELECT c FROM t;", "where": ""}),
+            ("select", "\udc80", {"output": "SELECT \udc80 FROM t;"}),
+            ("input", "SELECT 'é' FROM t;", {"select": "'é'"}),
+            ("input", "SELECT d FROM t;", {"select": "d"}),
+            ("input", "SHAPE é", {"select": "d", "input": "SELECT d FROM t;"}),
+            ("order_by", "b", {"output": "SELECT d FROM t ORDER BY b;"}),
+            ("output", "é;", {"input": "SELECT d FROM t;", "order_by": "b"})]:
+        try:
+            setattr(q, attribute, value)
+        except tessary.Error:
+            pass
+        else:
+            assert getattr(q, attribute) == value
+        assert {name: getattr(q, name) for name in expected} == expected
+
+
+def test_the_input_reads_back_as_a_str_of_what_the_composer_holds():
+    for text, expected in [("SELECT a FROM t;", "SELECT a FROM t;"),
+                           ("SELECT a FROM t", "SELECT a FROM t;"),
+                           ("SHAPE {SELECT a FROM t;} APPEND x", "SELECT a FROM t;"),
+                           (Text("SELECT a FROM t;"), "SELECT a FROM t;"),
+                           ("SELECT '\udc80 é';", "SELECT '\udc80 é';")]:
+        for q in [tessary.Statement(text), tessary.Statement("SELECT b;")]:
+            q.input = text
+            with pytest.raises(tessary.Error):
+                q.input = "SHAPE x"
+            assert type(q.input) is str and q.input == q["SQLInputString"] == expected  # pylint: disable=unidiomatic-typecheck
 
 
 def test_flags_read_as_bools_and_take_any_int():
