@@ -11,6 +11,7 @@
 #include <tessary/properties.hpp>
 
 #include "composer_handle.hpp"
+#include "terminated_name.hpp"
 
 namespace {
 
@@ -49,7 +50,7 @@ enum class Kind { Text, Flag };
 
 std::optional<Property> propertyOf(const char* name) {
     if (name == nullptr) return std::nullopt;
-    return tessary::propertyFromName(name);
+    return tessary::propertyFromNumber(tessary::capi::numberOfTerminatedName(name));
 }
 
 std::optional<Property> propertyOf(int number) {
@@ -76,6 +77,20 @@ tessary_status find(tessary_composer& c, Key key, Kind wanted, Property& found) 
     return TESSARY_OK;
 }
 
+// The exception being handled, as a status with its message on the composer: every catch-all of
+// the interface calls it, so that each kind of failure is worded in one place.
+[[gnu::cold, gnu::noinline]] tessary_status failureInFlight(tessary_composer& c) noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return fail(c, TESSARY_OUT_OF_MEMORY, {"out of memory"});
+    } catch (const std::exception& e) {
+        return fail(c, TESSARY_INTERNAL_ERROR, {e.what()});
+    } catch (...) {
+        return fail(c, TESSARY_INTERNAL_ERROR, {"unexpected failure"});
+    }
+}
+
 // No exception may cross into C: every one becomes a status with its message on the composer.
 template <typename Body>
 tessary_status guarded(tessary_composer* composer, Body body) noexcept {
@@ -85,12 +100,8 @@ tessary_status guarded(tessary_composer* composer, Body body) noexcept {
     c.error.clear();
     try {
         return body(c);
-    } catch (const std::bad_alloc&) {
-        return fail(c, TESSARY_OUT_OF_MEMORY, {"out of memory"});
-    } catch (const std::exception& e) {
-        return fail(c, TESSARY_INTERNAL_ERROR, {e.what()});
     } catch (...) {
-        return fail(c, TESSARY_INTERNAL_ERROR, {"unexpected failure"});
+        return failureInFlight(c);
     }
 }
 
@@ -102,7 +113,7 @@ tessary_status readFailed(tessary_status status, const char** text, size_t* leng
 }
 
 // Stores a getter's text in the out-parameters. A getter that computes its text (SQLSelect,
-// SQLOutputString) may fail to allocate, which becomes a status here; the others cannot throw.
+// SQLOutputString) may fail to allocate, which becomes a status here.
 template <typename Getter>
 tessary_status storeText(tessary_composer& c, Getter getter, const char** text,
                          size_t* length) noexcept {
@@ -111,56 +122,37 @@ tessary_status storeText(tessary_composer& c, Getter getter, const char** text,
         *text = value.c_str();
         *length = value.size();
         return TESSARY_OK;
-    } catch (const std::bad_alloc&) {
-        return readFailed(fail(c, TESSARY_OUT_OF_MEMORY, {"out of memory"}), text, length);
-    } catch (const std::exception& e) {
-        return readFailed(fail(c, TESSARY_INTERNAL_ERROR, {e.what()}), text, length);
     } catch (...) {
-        return readFailed(fail(c, TESSARY_INTERNAL_ERROR, {"unexpected failure"}), text, length);
+        return readFailed(failureInFlight(c), text, length);
     }
 }
 
 // The readers by property number (0 stands for none), null where the property is of the other
-// kind: for a read, one load tells that the property exists, that it is of the kind asked for,
-// and where its getter is, and the getter stores the result itself, so that a read that succeeds
-// ends in a tail call with no frame of its own. Both tables follow the property table.
+// kind: one load tells that the property exists, that it is of the kind asked for, and where its
+// getter is, and the getter stores the result itself, so that a read that succeeds ends in a tail
+// call with no frame of its own. Both tables follow the property table. A text read takes a
+// stored text from the composer's table of them instead, and comes here only for the texts
+// worked out when read.
 using TextReader = tessary_status (*)(tessary_composer&, const char**, size_t*) noexcept;
 using FlagReader = tessary_status (*)(const tessary_composer&, int16_t*) noexcept;
 
-// A text clause whose property reads its entry as it is reads the entry here: inline, with no
-// call and nothing that can throw, where its getter would be a call into the library.
-template <tessary::ClauseRow row, typename Getter>
-tessary_status readText(tessary_composer& c, Getter getter, const char** text,
-                        size_t* length) noexcept {
-    if constexpr (row != tessary::ClauseRow::None && tessary::clsTessary::readsEntryAsIs(row)) {
-        const auto entries = c.composer.ClauseList().NewEnum();
-        const std::string& value =
-            entries[static_cast<std::size_t>(tessary::rowIndex(row) - 1)].Value();
-        *text = value.c_str();
-        *length = value.size();
-        return TESSARY_OK;
-    } else {
-        return storeText(c, getter, text, length);
-    }
-}
-
-#define TESSARY_TEXT_READER_Text(name, row)                                 \
+#define TESSARY_TEXT_READER_Text(name)                                      \
     [](tessary_composer& c, const char** text, size_t* length) noexcept {   \
-        return readText<tessary::ClauseRow::row>(                           \
+        return storeText(                                                   \
             c,                                                              \
             [](const tessary::clsTessary& composer) -> const std::string& { \
                 return composer.name();                                     \
             },                                                              \
             text, length);                                                  \
     }
-#define TESSARY_TEXT_READER_Flag(name, row) nullptr
+#define TESSARY_TEXT_READER_Flag(name) nullptr
 #define TESSARY_FLAG_READER_Text(name) nullptr
 #define TESSARY_FLAG_READER_Flag(name)                       \
     [](const tessary_composer& c, int16_t* value) noexcept { \
         *value = c.composer.name();                          \
         return TESSARY_OK;                                   \
     }
-#define TESSARY_TEXT_READER(name, number, kind, row, dispid) TESSARY_TEXT_READER_##kind(name, row),
+#define TESSARY_TEXT_READER(name, number, kind, row, dispid) TESSARY_TEXT_READER_##kind(name),
 #define TESSARY_FLAG_READER(name, number, kind, row, dispid) TESSARY_FLAG_READER_##kind(name),
 constexpr TextReader kTextReaders[] = {nullptr, TESSARY_PROPERTIES(TESSARY_TEXT_READER)};
 constexpr FlagReader kFlagReaders[] = {nullptr, TESSARY_PROPERTIES(TESSARY_FLAG_READER)};
@@ -171,15 +163,21 @@ constexpr FlagReader kFlagReaders[] = {nullptr, TESSARY_PROPERTIES(TESSARY_FLAG_
 #undef TESSARY_TEXT_READER_Flag
 #undef TESSARY_TEXT_READER_Text
 static_assert(std::size(kTextReaders) == tessary::kPropertyCount + 1);
+static_assert(std::tuple_size_v<tessary::capi::StoredTexts> == tessary::kPropertyCount + 1);
 
-int numberOf(int number) {
-    return static_cast<unsigned>(number) <= static_cast<unsigned>(tessary::kPropertyCount) ? number
-                                                                                           : 0;
+// Where a key is in the tables by number: the property's number, or past their end for a number
+// that names none (a name that names none is 0).
+unsigned indexOf(int number) {
+    return static_cast<unsigned>(number);
 }
 
-int numberOf(const char* name) {
-    const std::optional<Property> p = propertyOf(name);
-    return p ? static_cast<int>(*p) : 0;
+// Inlined into the reads by name, which then need no call before their tail call.
+[[gnu::always_inline]] inline unsigned indexOf(const char* name) {
+    return name != nullptr ? static_cast<unsigned>(tessary::capi::numberOfTerminatedName(name)) : 0;
+}
+
+constexpr bool inTables(unsigned index) {
+    return index <= static_cast<unsigned>(tessary::kPropertyCount);
 }
 
 // Why a read found no reader, or had nowhere to store: worded out of line, as fail is, and
@@ -213,15 +211,32 @@ template <typename Key>
     return status;
 }
 
+// A text that is not stored as it is: its getter works it out.
 template <typename Key>
-tessary_status getText(tessary_composer* composer, Key key, const char** text, size_t* length) {
-    const TextReader reader = kTextReaders[numberOf(key)];
+[[gnu::noinline]] tessary_status readWorkedOut(tessary_composer* composer, Key key, unsigned index,
+                                               const char** text, size_t* length) noexcept {
+    const TextReader reader = inTables(index) ? kTextReaders[index] : nullptr;
     if (composer != nullptr && text != nullptr && length != nullptr && reader != nullptr)
         [[likely]] {
         composer->error.clear();
         return reader(*composer, text, length);
     }
     return textRefused(composer, key, text, length);
+}
+
+// Most texts are stored as they are: their read is a few loads and stores, with no call.
+template <typename Key>
+tessary_status getText(tessary_composer* composer, Key key, const char** text, size_t* length) {
+    const unsigned index = indexOf(key);
+    if (inTables(index) && composer != nullptr && text != nullptr && length != nullptr) [[likely]] {
+        if (const std::string* stored = composer->storedTexts[index]) [[likely]] {
+            composer->error.clear();
+            *text = stored->c_str();
+            *length = stored->size();
+            return TESSARY_OK;
+        }
+    }
+    return readWorkedOut(composer, key, index, text, length);
 }
 
 template <typename Key>
@@ -243,7 +258,8 @@ tessary_status setText(tessary_composer* composer, Key key, const char* text, si
 
 template <typename Key>
 tessary_status getFlag(tessary_composer* composer, Key key, int16_t* value) {
-    const FlagReader reader = kFlagReaders[numberOf(key)];
+    const unsigned index = indexOf(key);
+    const FlagReader reader = inTables(index) ? kFlagReaders[index] : nullptr;
     if (composer != nullptr && value != nullptr && reader != nullptr) [[likely]] {
         composer->error.clear();
         return reader(*composer, value);
@@ -348,9 +364,7 @@ const char* tessary_property_name(int number) {
 }
 
 int tessary_property_number(const char* name) {
-    if (name == nullptr) return 0;
-    const std::optional<Property> p = tessary::propertyFromName(name);
-    return p ? static_cast<int>(*p) : 0;
+    return static_cast<int>(indexOf(name));
 }
 
 tessary_property_kind tessary_property_kind_of(int number) {
