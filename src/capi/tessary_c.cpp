@@ -127,14 +127,15 @@ tessary_status storeText(tessary_composer& c, Getter getter, const char** text,
     }
 }
 
-// The readers by property number (0 stands for none), null where the property is of the other
-// kind: one load tells that the property exists, that it is of the kind asked for, and where its
-// getter is, and the getter stores the result itself, so that a read that succeeds ends in a tail
-// call with no frame of its own. Both tables follow the property table. A text read takes a
+// The readers and writers by property number (0 stands for none), null where the property is of
+// the other kind: one load tells that the property exists, that it is of the kind asked for, and
+// where its accessor is. A reader stores the result itself, so that a read that succeeds ends in a
+// tail call with no frame of its own. The tables follow the property table. A text read takes a
 // stored text from the composer's table of them instead, and comes here only for the texts
 // worked out when read.
 using TextReader = tessary_status (*)(tessary_composer&, const char**, size_t*) noexcept;
 using FlagReader = tessary_status (*)(const tessary_composer&, int16_t*) noexcept;
+using TextWriter = void (*)(tessary::clsTessary&, std::string_view);
 
 #define TESSARY_TEXT_READER_Text(name)                                      \
     [](tessary_composer& c, const char** text, size_t* length) noexcept {   \
@@ -152,10 +153,18 @@ using FlagReader = tessary_status (*)(const tessary_composer&, int16_t*) noexcep
         *value = c.composer.name();                          \
         return TESSARY_OK;                                   \
     }
+#define TESSARY_TEXT_WRITER_Text(name) \
+    [](tessary::clsTessary& composer, std::string_view text) { composer.name(text); }
+#define TESSARY_TEXT_WRITER_Flag(name) nullptr
 #define TESSARY_TEXT_READER(name, number, kind, row, dispid) TESSARY_TEXT_READER_##kind(name),
 #define TESSARY_FLAG_READER(name, number, kind, row, dispid) TESSARY_FLAG_READER_##kind(name),
 constexpr TextReader kTextReaders[] = {nullptr, TESSARY_PROPERTIES(TESSARY_TEXT_READER)};
 constexpr FlagReader kFlagReaders[] = {nullptr, TESSARY_PROPERTIES(TESSARY_FLAG_READER)};
+#define TESSARY_TEXT_WRITER(name, number, kind, row, dispid) TESSARY_TEXT_WRITER_##kind(name),
+constexpr TextWriter kTextWriters[] = {nullptr, TESSARY_PROPERTIES(TESSARY_TEXT_WRITER)};
+#undef TESSARY_TEXT_WRITER
+#undef TESSARY_TEXT_WRITER_Flag
+#undef TESSARY_TEXT_WRITER_Text
 #undef TESSARY_FLAG_READER
 #undef TESSARY_TEXT_READER
 #undef TESSARY_FLAG_READER_Flag
@@ -245,12 +254,17 @@ tessary_status setText(tessary_composer* composer, Key key, const char* text, si
         if (text == nullptr && length != 0) [[unlikely]] {
             return fail(c, TESSARY_NULL_POINTER, {"the text is NULL but its length is not 0"});
         }
-        Property p{};
-        if (const tessary_status s = find(c, key, Kind::Text, p); s != TESSARY_OK) return s;
+        const unsigned index = indexOf(key);
+        const TextWriter writer = inTables(index) ? kTextWriters[index] : nullptr;
+        if (writer == nullptr) [[unlikely]] {
+            Property p{};
+            return find(c, key, Kind::Text, p);
+        }
         try {
-            tessary::setText(c.composer, p, std::string_view(text, length));
+            writer(c.composer, std::string_view(text, length));
         } catch (const std::invalid_argument& e) {
-            return fail(c, TESSARY_INVALID_ARGUMENT, {tessary::propertyName(p), ": ", e.what()});
+            return fail(c, TESSARY_INVALID_ARGUMENT,
+                        {tessary::propertyName(static_cast<Property>(index)), ": ", e.what()});
         }
         return TESSARY_OK;
     });
