@@ -220,20 +220,8 @@ template <typename Key>
     return status;
 }
 
-// A text that is not stored as it is: its getter works it out.
-template <typename Key>
-[[gnu::noinline]] tessary_status readWorkedOut(tessary_composer* composer, Key key, unsigned index,
-                                               const char** text, size_t* length) noexcept {
-    const TextReader reader = inTables(index) ? kTextReaders[index] : nullptr;
-    if (composer != nullptr && text != nullptr && length != nullptr && reader != nullptr)
-        [[likely]] {
-        composer->error.clear();
-        return reader(*composer, text, length);
-    }
-    return textRefused(composer, key, text, length);
-}
-
-// Most texts are stored as they are: their read is a few loads and stores, with no call.
+// Most texts are stored as they are: their read is a few loads and stores, with no call. The
+// others are worked out by their getters, reached by a tail call.
 template <typename Key>
 tessary_status getText(tessary_composer* composer, Key key, const char** text, size_t* length) {
     const unsigned index = indexOf(key);
@@ -244,8 +232,12 @@ tessary_status getText(tessary_composer* composer, Key key, const char** text, s
             *length = stored->size();
             return TESSARY_OK;
         }
+        if (const TextReader reader = kTextReaders[index]) {
+            composer->error.clear();
+            return reader(*composer, text, length);
+        }
     }
-    return readWorkedOut(composer, key, index, text, length);
+    return textRefused(composer, key, text, length);
 }
 
 template <typename Key>
