@@ -130,9 +130,9 @@ tessary_status storeText(tessary_composer& c, Getter getter, const char** text,
 // The readers and writers by property number (0 stands for none), null where the property is of
 // the other kind: one load tells that the property exists, that it is of the kind asked for, and
 // where its accessor is. A reader stores the result itself, so that a read that succeeds ends in a
-// tail call with no frame of its own. The tables follow the property table. A text read takes a
-// stored text from the composer's table of them instead, and comes here only for the texts
-// worked out when read.
+// tail call with no frame of its own. The tables follow the property table, so there is a reader
+// for every text; a read takes the text the handle keeps a pointer to where it has one, and calls
+// a reader only for the texts worked out when read.
 using TextReader = tessary_status (*)(tessary_composer&, const char**, size_t*) noexcept;
 using FlagReader = tessary_status (*)(const tessary_composer&, int16_t*) noexcept;
 using TextWriter = void (*)(tessary::clsTessary&, std::string_view);
