@@ -225,17 +225,19 @@ template <typename Key>
 template <typename Key>
 tessary_status getText(tessary_composer* composer, Key key, const char** text, size_t* length) {
     const unsigned index = indexOf(key);
-    if (inTables(index) && composer != nullptr && text != nullptr && length != nullptr) [[likely]] {
-        if (const std::string* stored = composer->storedTexts[index]) [[likely]] {
-            composer->error.clear();
-            *text = stored->c_str();
-            *length = stored->size();
-            return TESSARY_OK;
-        }
-        if (const TextReader reader = kTextReaders[index]) {
-            composer->error.clear();
-            return reader(*composer, text, length);
-        }
+    if (!inTables(index) || composer == nullptr) [[unlikely]]
+        return textRefused(composer, key, text, length);
+    if (text == nullptr || length == nullptr) [[unlikely]]
+        return textRefused(composer, key, text, length);
+    if (const std::string* stored = composer->storedTexts[index]) [[likely]] {
+        composer->error.clear();
+        *text = stored->c_str();
+        *length = stored->size();
+        return TESSARY_OK;
+    }
+    if (const TextReader reader = kTextReaders[index]) {
+        composer->error.clear();
+        return reader(*composer, text, length);
     }
     return textRefused(composer, key, text, length);
 }
@@ -265,8 +267,9 @@ tessary_status setText(tessary_composer* composer, Key key, const char* text, si
 template <typename Key>
 tessary_status getFlag(tessary_composer* composer, Key key, int16_t* value) {
     const unsigned index = indexOf(key);
-    const FlagReader reader = inTables(index) ? kFlagReaders[index] : nullptr;
-    if (composer != nullptr && value != nullptr && reader != nullptr) [[likely]] {
+    if (!inTables(index) || composer == nullptr || value == nullptr) [[unlikely]]
+        return flagRefused(composer, key, value);
+    if (const FlagReader reader = kFlagReaders[index]) [[likely]] {
         composer->error.clear();
         return reader(*composer, value);
     }
