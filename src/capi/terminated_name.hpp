@@ -14,8 +14,8 @@ template <std::size_t... At>
                                                      std::index_sequence<At...>) noexcept {
     int number = 0;
     // && stops at the first NUL, so each byte is read only once the one before it is known not
-    // to end the name. Where the NUL is tells the length, a constant in each branch, so the hash
-    // and the comparison that follow it load from fixed places.
+    // to end the name. Where the NUL is tells the length, a constant in each branch, so the
+    // letter, the table row and the comparison that follow it are at fixed places.
     static_cast<void>(
         ((name[At] != '\0' ||
           (number = tessary::detail::numberFromName(std::string_view(name, At)), false)) &&
