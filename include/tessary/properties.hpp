@@ -131,8 +131,6 @@ constexpr std::optional<Property> findingProperty(const Finding& finding) {
 
 namespace detail {
 
-inline constexpr NameHashSeed kNameSeed = findSeed<kNameSlots>(kProperties);
-
 constexpr std::size_t longestName() {
     std::size_t longest = 0;
     for (const PropertyInfo& info : kProperties) longest = std::max(longest, info.name.size());
@@ -140,13 +138,13 @@ constexpr std::size_t longestName() {
 }
 inline constexpr std::size_t kLongestName = longestName();
 
-constexpr bool namesAreLongEnough() {
-    for (const PropertyInfo& info : kProperties) {
-        if (info.name.size() < kShortestName) return false;
-    }
-    return true;
+constexpr std::size_t shortestName() {
+    std::size_t shortest = kLongestName;
+    for (const PropertyInfo& info : kProperties) shortest = std::min(shortest, info.name.size());
+    return shortest;
 }
-static_assert(namesAreLongEnough(), "the name hash reads a name's fourth letter");
+inline constexpr std::size_t kShortestPropertyName = shortestName();
+static_assert(kShortestPropertyName >= kShortestName, "the name comparison reads words of four");
 
 constexpr bool namesAreLetters() {
     for (const PropertyInfo& info : kProperties) {
@@ -160,20 +158,31 @@ static_assert(namesAreLetters(), "sameLettersIgnoringCase compares names of lett
 
 static_assert(kLongestName <= kSlotLetters, "a name slot holds the longest name");
 
-// Each slot holds its property's name itself, so that a lookup compares with the slot it hashed
-// to and reads nothing through the property table; an empty slot has length 0, which no text
-// that reaches the comparison has.
-constexpr std::array<NameSlot, kNameSlots> makeNameSlots() {
-    std::array<NameSlot, kNameSlots> slots{};
+// The names by number, for the comparison; slot 0, for none, is empty.
+constexpr std::array<NameSlot, kProperties.size() + 1> makeNameSlots() {
+    std::array<NameSlot, kProperties.size() + 1> slots{};
     for (const PropertyInfo& info : kProperties) {
-        NameSlot& slot = slots[nameHash<kNameSlots>(info.name, kNameSeed)];
-        std::copy(info.name.begin(), info.name.end(), slot.letters.begin());
+        NameSlot& slot = slots[static_cast<std::size_t>(info.property)];
+        for (std::size_t i = 0; i < info.name.size(); ++i) {
+            slot.letters[i] = static_cast<char>(info.name[i] | 0x20);
+        }
         slot.length = static_cast<std::uint8_t>(info.name.size());
-        slot.number = static_cast<std::uint8_t>(info.property);
     }
     return slots;
 }
-inline constexpr std::array<NameSlot, kNameSlots> kNameSlotTable = makeNameSlots();
+inline constexpr std::array<NameSlot, kProperties.size() + 1> kNameSlots = makeNameSlots();
+inline constexpr NameIndex<kLongestName> kNameIndex = makeNameIndex<kLongestName>(kProperties);
+
+// The number of the property named `name` (ASCII case ignored), or 0 for none: what
+// propertyFromName finds, as a plain number for the C interface's tables. Always inlined, so that
+// where the length is a constant the letter, the table and the comparison are at fixed places.
+[[gnu::always_inline]] constexpr int numberFromName(std::string_view name) {
+    const std::size_t length = name.size();
+    if (length < kShortestPropertyName || length > kLongestName) return 0;
+    const std::uint8_t number =
+        kNameIndex.numbers[length][letterKey(name[kNameIndex.letterAt[length]])];
+    return sameLettersIgnoringCase(kNameSlots[number].name(), name) ? number : 0;
+}
 
 [[noreturn]] inline void wrongKind(Property p, PropertyKind wanted) {
     const std::string name(propertyName(p));
@@ -193,13 +202,9 @@ inline constexpr std::array<NameSlot, kNameSlots> kNameSlotTable = makeNameSlots
 // Names match without regard to ASCII case, as automation matches them: "SQLWhere", "sqlwhere"
 // and "SQLWHERE" are the same property. The documented spelling is propertyName's.
 constexpr std::optional<Property> propertyFromName(std::string_view name) {
-    if (name.size() < detail::kShortestName || name.size() > detail::kLongestName) {
-        return std::nullopt;
-    }
-    const detail::NameSlot& slot =
-        detail::kNameSlotTable[detail::nameHash<detail::kNameSlots>(name, detail::kNameSeed)];
-    if (!detail::sameLettersIgnoringCase(slot.name(), name)) return std::nullopt;
-    return static_cast<Property>(slot.number);
+    const int number = detail::numberFromName(name);
+    if (number == 0) return std::nullopt;
+    return static_cast<Property>(number);
 }
 
 namespace detail {

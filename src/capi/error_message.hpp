@@ -6,9 +6,9 @@
 
 namespace tessary::capi {
 
-// The text behind tessary_last_error. Clearing is one store, because every call clears it
-// before it does anything else. Recording never throws, because it runs while a failure is being
-// turned into a status: when the text cannot be stored, a fixed one stands in for it.
+// The text behind tessary_last_error. Clearing is one store of a constant, because every call
+// clears it before it does anything else. Recording never throws, because it runs while a failure
+// is being turned into a status: when the text cannot be stored, a fixed one stands in for it.
 class ErrorMessage {
   public:
     ErrorMessage() = default;
@@ -16,7 +16,7 @@ class ErrorMessage {
     ErrorMessage(const ErrorMessage&) = delete;
     ErrorMessage& operator=(const ErrorMessage&) = delete;
 
-    void clear() noexcept { shown_ = ""; }
+    void clear() noexcept { shown_ = nullptr; }
 
     void set(std::initializer_list<std::string_view> parts) noexcept {
         try {
@@ -28,11 +28,12 @@ class ErrorMessage {
         }
     }
 
-    const char* c_str() const noexcept { return shown_; }
+    const char* c_str() const noexcept { return shown_ != nullptr ? shown_ : ""; }
 
   private:
     std::string text_;
-    const char* shown_ = "";
+    // Null while the message is "".
+    const char* shown_ = nullptr;
 };
 
 }  // namespace tessary::capi

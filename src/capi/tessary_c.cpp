@@ -11,6 +11,7 @@
 #include <tessary/properties.hpp>
 
 #include "composer_handle.hpp"
+#include "terminated_name.hpp"
 
 namespace {
 
@@ -49,7 +50,7 @@ enum class Kind { Text, Flag };
 
 std::optional<Property> propertyOf(const char* name) {
     if (name == nullptr) return std::nullopt;
-    return tessary::propertyFromName(name);
+    return tessary::propertyFromNumber(tessary::capi::numberOfTerminatedName(name));
 }
 
 std::optional<Property> propertyOf(int number) {
@@ -76,6 +77,20 @@ tessary_status find(tessary_composer& c, Key key, Kind wanted, Property& found) 
     return TESSARY_OK;
 }
 
+// The exception being handled, as a status with its message on the composer: every catch-all of
+// the interface calls it, so that each kind of failure is worded in one place.
+[[gnu::cold, gnu::noinline]] tessary_status failureInFlight(tessary_composer& c) noexcept {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return fail(c, TESSARY_OUT_OF_MEMORY, {"out of memory"});
+    } catch (const std::exception& e) {
+        return fail(c, TESSARY_INTERNAL_ERROR, {e.what()});
+    } catch (...) {
+        return fail(c, TESSARY_INTERNAL_ERROR, {"unexpected failure"});
+    }
+}
+
 // No exception may cross into C: every one becomes a status with its message on the composer.
 template <typename Body>
 tessary_status guarded(tessary_composer* composer, Body body) noexcept {
@@ -85,12 +100,8 @@ tessary_status guarded(tessary_composer* composer, Body body) noexcept {
     c.error.clear();
     try {
         return body(c);
-    } catch (const std::bad_alloc&) {
-        return fail(c, TESSARY_OUT_OF_MEMORY, {"out of memory"});
-    } catch (const std::exception& e) {
-        return fail(c, TESSARY_INTERNAL_ERROR, {e.what()});
     } catch (...) {
-        return fail(c, TESSARY_INTERNAL_ERROR, {"unexpected failure"});
+        return failureInFlight(c);
     }
 }
 
@@ -102,7 +113,7 @@ tessary_status readFailed(tessary_status status, const char** text, size_t* leng
 }
 
 // Stores a getter's text in the out-parameters. A getter that computes its text (SQLSelect,
-// SQLOutputString) may fail to allocate, which becomes a status here; the others cannot throw.
+// SQLOutputString) may fail to allocate, which becomes a status here.
 template <typename Getter>
 tessary_status storeText(tessary_composer& c, Getter getter, const char** text,
                          size_t* length) noexcept {
@@ -111,59 +122,49 @@ tessary_status storeText(tessary_composer& c, Getter getter, const char** text,
         *text = value.c_str();
         *length = value.size();
         return TESSARY_OK;
-    } catch (const std::bad_alloc&) {
-        return readFailed(fail(c, TESSARY_OUT_OF_MEMORY, {"out of memory"}), text, length);
-    } catch (const std::exception& e) {
-        return readFailed(fail(c, TESSARY_INTERNAL_ERROR, {e.what()}), text, length);
     } catch (...) {
-        return readFailed(fail(c, TESSARY_INTERNAL_ERROR, {"unexpected failure"}), text, length);
+        return readFailed(failureInFlight(c), text, length);
     }
 }
 
-// The readers by property number (0 stands for none), null where the property is of the other
-// kind: for a read, one load tells that the property exists, that it is of the kind asked for,
-// and where its getter is, and the getter stores the result itself, so that a read that succeeds
-// ends in a tail call with no frame of its own. Both tables follow the property table.
+// The readers and writers by property number (0 stands for none), null where the property is of
+// the other kind: one load tells that the property exists, that it is of the kind asked for, and
+// where its accessor is. A reader stores the result itself, so that a read that succeeds ends in a
+// tail call with no frame of its own. The tables follow the property table, so there is a reader
+// for every text; a read takes the text the handle keeps a pointer to where it has one, and calls
+// a reader only for the texts worked out when read.
 using TextReader = tessary_status (*)(tessary_composer&, const char**, size_t*) noexcept;
 using FlagReader = tessary_status (*)(const tessary_composer&, int16_t*) noexcept;
+using TextWriter = void (*)(tessary::clsTessary&, std::string_view);
 
-// A text clause whose property reads its entry as it is reads the entry here: inline, with no
-// call and nothing that can throw, where its getter would be a call into the library.
-template <tessary::ClauseRow row, typename Getter>
-tessary_status readText(tessary_composer& c, Getter getter, const char** text,
-                        size_t* length) noexcept {
-    if constexpr (row != tessary::ClauseRow::None && tessary::clsTessary::readsEntryAsIs(row)) {
-        const auto entries = c.composer.ClauseList().NewEnum();
-        const std::string& value =
-            entries[static_cast<std::size_t>(tessary::rowIndex(row) - 1)].Value();
-        *text = value.c_str();
-        *length = value.size();
-        return TESSARY_OK;
-    } else {
-        return storeText(c, getter, text, length);
-    }
-}
-
-#define TESSARY_TEXT_READER_Text(name, row)                                 \
+#define TESSARY_TEXT_READER_Text(name)                                      \
     [](tessary_composer& c, const char** text, size_t* length) noexcept {   \
-        return readText<tessary::ClauseRow::row>(                           \
+        return storeText(                                                   \
             c,                                                              \
             [](const tessary::clsTessary& composer) -> const std::string& { \
                 return composer.name();                                     \
             },                                                              \
             text, length);                                                  \
     }
-#define TESSARY_TEXT_READER_Flag(name, row) nullptr
+#define TESSARY_TEXT_READER_Flag(name) nullptr
 #define TESSARY_FLAG_READER_Text(name) nullptr
 #define TESSARY_FLAG_READER_Flag(name)                       \
     [](const tessary_composer& c, int16_t* value) noexcept { \
         *value = c.composer.name();                          \
         return TESSARY_OK;                                   \
     }
-#define TESSARY_TEXT_READER(name, number, kind, row, dispid) TESSARY_TEXT_READER_##kind(name, row),
+#define TESSARY_TEXT_WRITER_Text(name) \
+    [](tessary::clsTessary& composer, std::string_view text) { composer.name(text); }
+#define TESSARY_TEXT_WRITER_Flag(name) nullptr
+#define TESSARY_TEXT_READER(name, number, kind, row, dispid) TESSARY_TEXT_READER_##kind(name),
 #define TESSARY_FLAG_READER(name, number, kind, row, dispid) TESSARY_FLAG_READER_##kind(name),
 constexpr TextReader kTextReaders[] = {nullptr, TESSARY_PROPERTIES(TESSARY_TEXT_READER)};
 constexpr FlagReader kFlagReaders[] = {nullptr, TESSARY_PROPERTIES(TESSARY_FLAG_READER)};
+#define TESSARY_TEXT_WRITER(name, number, kind, row, dispid) TESSARY_TEXT_WRITER_##kind(name),
+constexpr TextWriter kTextWriters[] = {nullptr, TESSARY_PROPERTIES(TESSARY_TEXT_WRITER)};
+#undef TESSARY_TEXT_WRITER
+#undef TESSARY_TEXT_WRITER_Flag
+#undef TESSARY_TEXT_WRITER_Text
 #undef TESSARY_FLAG_READER
 #undef TESSARY_TEXT_READER
 #undef TESSARY_FLAG_READER_Flag
@@ -171,15 +172,21 @@ constexpr FlagReader kFlagReaders[] = {nullptr, TESSARY_PROPERTIES(TESSARY_FLAG_
 #undef TESSARY_TEXT_READER_Flag
 #undef TESSARY_TEXT_READER_Text
 static_assert(std::size(kTextReaders) == tessary::kPropertyCount + 1);
+static_assert(std::tuple_size_v<tessary::capi::StoredTexts> == tessary::kPropertyCount + 1);
 
-int numberOf(int number) {
-    return static_cast<unsigned>(number) <= static_cast<unsigned>(tessary::kPropertyCount) ? number
-                                                                                           : 0;
+// Where a key is in the tables by number: the property's number, or past their end for a number
+// that names none (a name that names none is 0).
+unsigned indexOf(int number) {
+    return static_cast<unsigned>(number);
 }
 
-int numberOf(const char* name) {
-    const std::optional<Property> p = propertyOf(name);
-    return p ? static_cast<int>(*p) : 0;
+// Inlined into the reads by name, which then need no call before their tail call.
+[[gnu::always_inline]] inline unsigned indexOf(const char* name) {
+    return name != nullptr ? static_cast<unsigned>(tessary::capi::numberOfTerminatedName(name)) : 0;
+}
+
+constexpr bool inTables(unsigned index) {
+    return index <= static_cast<unsigned>(tessary::kPropertyCount);
 }
 
 // Why a read found no reader, or had nowhere to store: worded out of line, as fail is, and
@@ -213,11 +220,22 @@ template <typename Key>
     return status;
 }
 
+// Most texts are stored as they are: their read is a few loads and stores, with no call. The
+// others are worked out by their getters, reached by a tail call.
 template <typename Key>
 tessary_status getText(tessary_composer* composer, Key key, const char** text, size_t* length) {
-    const TextReader reader = kTextReaders[numberOf(key)];
-    if (composer != nullptr && text != nullptr && length != nullptr && reader != nullptr)
-        [[likely]] {
+    const unsigned index = indexOf(key);
+    if (!inTables(index) || composer == nullptr) [[unlikely]]
+        return textRefused(composer, key, text, length);
+    if (text == nullptr || length == nullptr) [[unlikely]]
+        return textRefused(composer, key, text, length);
+    if (const std::string* stored = composer->storedTexts[index]) [[likely]] {
+        composer->error.clear();
+        *text = stored->c_str();
+        *length = stored->size();
+        return TESSARY_OK;
+    }
+    if (const TextReader reader = kTextReaders[index]) {
         composer->error.clear();
         return reader(*composer, text, length);
     }
@@ -230,12 +248,17 @@ tessary_status setText(tessary_composer* composer, Key key, const char* text, si
         if (text == nullptr && length != 0) [[unlikely]] {
             return fail(c, TESSARY_NULL_POINTER, {"the text is NULL but its length is not 0"});
         }
-        Property p{};
-        if (const tessary_status s = find(c, key, Kind::Text, p); s != TESSARY_OK) return s;
+        const unsigned index = indexOf(key);
+        const TextWriter writer = inTables(index) ? kTextWriters[index] : nullptr;
+        if (writer == nullptr) [[unlikely]] {
+            Property p{};
+            return find(c, key, Kind::Text, p);
+        }
         try {
-            tessary::setText(c.composer, p, std::string_view(text, length));
+            writer(c.composer, std::string_view(text, length));
         } catch (const std::invalid_argument& e) {
-            return fail(c, TESSARY_INVALID_ARGUMENT, {tessary::propertyName(p), ": ", e.what()});
+            return fail(c, TESSARY_INVALID_ARGUMENT,
+                        {tessary::propertyName(static_cast<Property>(index)), ": ", e.what()});
         }
         return TESSARY_OK;
     });
@@ -243,8 +266,10 @@ tessary_status setText(tessary_composer* composer, Key key, const char* text, si
 
 template <typename Key>
 tessary_status getFlag(tessary_composer* composer, Key key, int16_t* value) {
-    const FlagReader reader = kFlagReaders[numberOf(key)];
-    if (composer != nullptr && value != nullptr && reader != nullptr) [[likely]] {
+    const unsigned index = indexOf(key);
+    if (!inTables(index) || composer == nullptr || value == nullptr) [[unlikely]]
+        return flagRefused(composer, key, value);
+    if (const FlagReader reader = kFlagReaders[index]) [[likely]] {
         composer->error.clear();
         return reader(*composer, value);
     }
@@ -348,9 +373,7 @@ const char* tessary_property_name(int number) {
 }
 
 int tessary_property_number(const char* name) {
-    if (name == nullptr) return 0;
-    const std::optional<Property> p = tessary::propertyFromName(name);
-    return p ? static_cast<int>(*p) : 0;
+    return static_cast<int>(indexOf(name));
 }
 
 tessary_property_kind tessary_property_kind_of(int number) {

@@ -2,9 +2,13 @@
 #include <tessary/tessary.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tessary/tessary.hpp>
+#include <vector>
 
 #include "capi_helpers.hpp"
 
@@ -129,6 +133,49 @@ TEST(CInterfaceProperties, NamesMatchWithoutRegardToAsciiCase) {
     const Composer c = makeComposer();
     setText(c.get(), "sqlfrom", "t");
     EXPECT_EQ(text(c.get(), "SQLFROM"), "t");
+}
+
+// A name is read no further than its terminator: each one here sits in a buffer of its own that
+// ends there, so that reading past it is a fault the sanitizers report. Every name, each of its
+// beginnings and the name with more letters after it, through every call that takes a name.
+TEST(CInterfaceProperties, NamesAreReadNoFurtherThanTheirTerminator) {
+    std::vector<std::string> names;
+    for (const PropertyInfo& info : kProperties) {
+        for (std::size_t length = 0; length <= info.name.size(); ++length) {
+            names.emplace_back(info.name.substr(0, length));
+        }
+        names.push_back(std::string(info.name) + "s");
+        names.push_back(std::string(info.name) + std::string(40, 'x'));
+    }
+    const Composer c = makeComposer();
+    setText(c.get(), "SQLInputString", kSeed);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<char[]> exact(new char[name.size() + 1]);
+        std::memcpy(exact.get(), name.c_str(), name.size() + 1);
+        const std::optional<Property> p = propertyFromName(name);
+
+        EXPECT_EQ(tessary_property_number(exact.get()), p ? static_cast<int>(*p) : 0);
+        const char* data = nullptr;
+        std::size_t length = 0;
+        std::int16_t value = 0;
+        const tessary_status read = tessary_get_text(c.get(), exact.get(), &data, &length);
+        const tessary_status flagRead = tessary_get_flag(c.get(), exact.get(), &value);
+        if (!p) {
+            EXPECT_EQ(read, TESSARY_UNKNOWN_PROPERTY);
+            EXPECT_EQ(flagRead, TESSARY_UNKNOWN_PROPERTY);
+            EXPECT_EQ(tessary_set_text(c.get(), exact.get(), "x", 1), TESSARY_UNKNOWN_PROPERTY);
+            EXPECT_EQ(tessary_set_flag(c.get(), exact.get(), 1), TESSARY_UNKNOWN_PROPERTY);
+        } else if (isFlagProperty(*p)) {
+            EXPECT_EQ(read, TESSARY_WRONG_KIND);
+            EXPECT_EQ(flagRead, TESSARY_OK);
+            EXPECT_EQ(tessary_set_flag(c.get(), exact.get(), value), TESSARY_OK);
+        } else {
+            EXPECT_EQ(read, TESSARY_OK);
+            EXPECT_EQ(flagRead, TESSARY_WRONG_KIND);
+            EXPECT_EQ(tessary_set_text(c.get(), exact.get(), data, length), TESSARY_OK);
+        }
+    }
 }
 
 TEST(CInterfaceProperties, PropertyTableDescribesEveryProperty) {

@@ -70,6 +70,25 @@ TEST(PropertyTable, OtherNamesMatchNothing) {
     EXPECT_FALSE(propertyFromName(std::string(100000, 'S')));
 }
 
+// A lookup reads one letter to pick its candidate and then compares every letter: a name with any
+// one letter changed names nothing (no two names are one letter apart), also when the change
+// keeps the letter's low five bits, which the candidate is picked by.
+TEST(PropertyTable, NamesWithOneLetterChangedMatchNothing) {
+    for (const PropertyInfo& info : kProperties) {
+        for (std::size_t at = 0; at < info.name.size(); ++at) {
+            const char letter = info.name[at];
+            const char next =
+                static_cast<char>(letter == 'z' || letter == 'Z' ? letter - 25 : letter + 1);
+            for (const char changed :
+                 {next, static_cast<char>(letter ^ 0x40), static_cast<char>(letter ^ 0x80), '\0'}) {
+                std::string name(info.name);
+                name[at] = changed;
+                EXPECT_FALSE(propertyFromName(name)) << name;
+            }
+        }
+    }
+}
+
 // The accessors by property refuse the other kind instead of reaching some other property, and
 // change nothing when they do.
 template <typename Composer>

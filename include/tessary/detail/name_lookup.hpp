@@ -7,8 +7,9 @@
 #include <string_view>
 #include <type_traits>
 
-// How properties.hpp finds a property by its name: a perfect hash chosen while compiling and one
-// comparison that ignores ASCII case. Not part of the interface; it may change at any release.
+// How properties.hpp finds a property by its name: its length and one letter chosen while
+// compiling, and one comparison that ignores ASCII case. Not part of the interface; it may change
+// at any release.
 
 namespace tessary::detail {
 
@@ -35,79 +36,88 @@ Word loadWord(const char* at) {
     return w;
 }
 
-// Whether `text` is `letters` (ASCII letters only, at least four) but for case. Setting bit 5
-// folds a letter's case, and only a letter's two cases meet a letter that way, so the words
-// compare at once: two overlapping loads from each end cover every length from 4 to 16.
-constexpr bool sameLettersIgnoringCase(std::string_view letters, std::string_view text) {
-    if (letters.size() != text.size()) return false;
-    if (std::is_constant_evaluated() || letters.size() > 16) {
-        return sameIgnoringAsciiCase(letters, text);
+// Whether `text` is `folded` but for case, where `folded` is ASCII letters (at least four) with
+// bit 5 set. Setting bit 5 folds a letter's case, and only a letter's two cases meet a letter
+// that way, so the words compare at once: two overlapping loads from each end cover every length
+// from 4 to 16.
+[[gnu::always_inline]] constexpr bool sameLettersIgnoringCase(std::string_view folded,
+                                                              std::string_view text) {
+    if (folded.size() != text.size()) return false;
+    if (std::is_constant_evaluated() || folded.size() > 16) {
+        return sameIgnoringAsciiCase(folded, text);
     }
-    const std::size_t n = letters.size();
+    const std::size_t n = folded.size();
     const auto same = [&](auto word) {
         using Word = decltype(word);
         Word fold;
         std::memset(&fold, 0x20, sizeof fold);
         const std::size_t last = n - sizeof(Word);
-        return ((loadWord<Word>(letters.data()) | fold) == (loadWord<Word>(text.data()) | fold)) &&
-               ((loadWord<Word>(letters.data() + last) | fold) ==
-                (loadWord<Word>(text.data() + last) | fold));
+        return loadWord<Word>(folded.data()) == (loadWord<Word>(text.data()) | fold) &&
+               loadWord<Word>(folded.data() + last) == (loadWord<Word>(text.data() + last) | fold);
     };
     return n >= 8 ? same(std::uint64_t{}) : same(std::uint32_t{});
 }
 
-// A perfect hash of the names with ASCII case folded. Every name starts with "SQL"; its length,
-// its fourth letter and its last letter tell them apart, so a lookup reads three things, hashes
-// them with multipliers found while compiling, and compares once. The letters are folded by
-// setting bit 5, as the comparison does: any text may land in a slot, and the comparison decides.
-inline constexpr std::uint32_t kNameSlots = 64;
+// A name is found by its length and one of its letters. For each length, the place of a letter
+// that differs between all names of that length is chosen while compiling; a lookup takes the
+// letter's low five bits (the same for both cases of a letter), reads the one name it can be from
+// a table, and compares once. Any text may reach the comparison, which decides.
 inline constexpr std::size_t kShortestName = 4;
-
 inline constexpr std::size_t kSlotLetters = 16;
+inline constexpr std::size_t kLetterKeys = 32;
 
+constexpr std::size_t letterKey(char c) {
+    return static_cast<unsigned char>(c) & (kLetterKeys - 1);
+}
+
+// A name as the comparison wants it: its letters with bit 5 set. An empty slot has length 0,
+// which no text that reaches the comparison has.
 struct NameSlot {
     std::array<char, kSlotLetters> letters{};
     std::uint8_t length = 0;
-    std::uint8_t number = 0;
 
     constexpr std::string_view name() const { return {letters.data(), length}; }
 };
 
-struct NameHashSeed {
-    std::uint32_t length = 1;
-    std::uint32_t fourth = 1;
+template <std::size_t Longest>
+struct NameIndex {
+    // For each length, where the letter that tells its names apart is.
+    std::array<std::uint8_t, Longest + 1> letterAt{};
+    // For each length and key of that letter, the number of the name it can be, 0 for none.
+    std::array<std::array<std::uint8_t, kLetterKeys>, Longest + 1> numbers{};
 };
 
-template <std::uint32_t Slots>
-constexpr std::uint32_t nameHash(std::string_view name, NameHashSeed seed) {
-    const auto at = [&name](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) | 0x20u;
-    };
-    return (static_cast<std::uint32_t>(name.size()) * seed.length + at(3) * seed.fourth +
-            at(name.size() - 1)) %
-           Slots;
-}
-
-// Whether `seed` gives each of `rows` (anything with a `name`) a slot of its own.
-template <std::uint32_t Slots, typename Rows>
-constexpr bool separates(const Rows& rows, NameHashSeed seed) {
-    std::array<bool, Slots> taken{};
+// Whether the names of `rows` (anything with a `name`) of length `length` have letters of
+// their own at `place`.
+template <typename Rows>
+constexpr bool separatesAt(const Rows& rows, std::size_t length, std::size_t place) {
+    std::array<bool, kLetterKeys> taken{};
     for (const auto& row : rows) {
-        const std::uint32_t slot = nameHash<Slots>(row.name, seed);
-        if (taken[slot]) return false;
-        taken[slot] = true;
+        if (row.name.size() != length) continue;
+        const std::size_t key = letterKey(row.name[place]);
+        if (taken[key]) return false;
+        taken[key] = true;
     }
     return true;
 }
 
-template <std::uint32_t Slots, typename Rows>
-constexpr NameHashSeed findSeed(const Rows& rows) {
-    for (std::uint32_t length = 1; length < 256; ++length) {
-        for (std::uint32_t fourth = 1; fourth < 256; ++fourth) {
-            if (separates<Slots>(rows, {length, fourth})) return {length, fourth};
-        }
+// The index of `rows`, which are numbered from 1 in their order.
+template <std::size_t Longest, typename Rows>
+constexpr NameIndex<Longest> makeNameIndex(const Rows& rows) {
+    NameIndex<Longest> index{};
+    for (std::size_t length = 1; length <= Longest; ++length) {
+        std::size_t place = 0;
+        while (place < length && !separatesAt(rows, length, place)) ++place;
+        if (place == length) throw "no letter tells apart the names of one length";
+        index.letterAt[length] = static_cast<std::uint8_t>(place);
     }
-    throw "no multipliers separate the property names";
+    std::uint8_t number = 0;
+    for (const auto& row : rows) {
+        ++number;
+        const std::size_t length = row.name.size();
+        index.numbers[length][letterKey(row.name[index.letterAt[length]])] = number;
+    }
+    return index;
 }
 
 }  // namespace tessary::detail

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <tessary/properties.hpp>
+
+namespace tessary::capi {
+
+// For each property number (0 stands for none), the string a read of that text property hands
+// out as it is stored, or null where the getter works its text out on each read (SQLSelect,
+// SQLOutputString), for the flags and for none. The strings are members of the composer and do
+// not move while it lives, so the table is worked out once, when the composer is made, and a
+// read through it is two loads with no call.
+using StoredTexts = std::array<const std::string*, kPropertyCount + 1>;
+
+inline const std::string* storedText(const clsTessary& composer, Property p) {
+    if (isFlagProperty(p)) return nullptr;
+    const ClauseRow row = propertyInfo(p).row;
+    if (row != ClauseRow::None) {
+        if (!clsTessary::readsEntryAsIs(row)) return nullptr;
+        return &composer.ClauseList()
+                    .NewEnum()[static_cast<std::size_t>(rowIndex(row) - 1)]
+                    .Value();
+    }
+    switch (p) {
+        case Property::SQLInputString:
+            return &composer.SQLInputString();
+        case Property::SQLPrefix:
+            return &composer.SQLPrefix();
+        default:
+            return nullptr;
+    }
+}
+
+inline StoredTexts storedTexts(const clsTessary& composer) {
+    StoredTexts texts{};
+    for (int number = 1; number <= kPropertyCount; ++number) {
+        texts[static_cast<std::size_t>(number)] =
+            storedText(composer, static_cast<Property>(number));
+    }
+    return texts;
+}
+
+}  // namespace tessary::capi
