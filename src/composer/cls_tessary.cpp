@@ -21,6 +21,12 @@ text::SplitMode modeOf(Flag structured) {
     return structured != kFalse ? text::SplitMode::Structured : text::SplitMode::Flat;
 }
 
+// `rows` with the bit of `row` set to `on`.
+std::uint32_t withRow(std::uint32_t rows, ClauseRow row, bool on) {
+    const std::uint32_t bit = 1u << rowIndex(row);
+    return on ? rows | bit : rows & ~bit;
+}
+
 // From this length on a statement is copied by its split (in units).
 constexpr std::size_t kCopyOnScanFrom = 4 * 1024 * 1024;
 
@@ -95,7 +101,7 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
     // Only the rows the split found and those that hold a text change; the others stay empty,
     // so the rows that hold a text afterwards are known without reading every entry again.
     std::uint32_t held = 0;
-    for (std::uint32_t rows = split.found | heldEntries(clauseList_); rows != 0; rows &= rows - 1) {
+    for (std::uint32_t rows = split.found | held_; rows != 0; rows &= rows - 1) {
         const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
         auto& entry = clauseList_.at(row);
         const KeywordRow& keyword = keywordRow(row);
@@ -106,17 +112,18 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
         }
         held |= static_cast<std::uint32_t>(!entry.Value().empty()) << row;
     }
-    ReadBackClauses(held);
+    held_ = held;
+    ReadBackClauses();
 }
 
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::ReadBackClauses(std::uint32_t held) {
+void BasicTessary<CodeUnit>::ReadBackClauses() {
     // The flags are the kFlagCount rows from kFirstFlagRow on.
     for (std::int32_t row = rowIndex(kFirstFlagRow); row < rowIndex(kFirstFlagRow) + kFlagCount;
          ++row) {
-        flagField(ClauseRow{row}) = (held >> row & 1u) != 0 ? kTrue : kFalse;
+        flagField(ClauseRow{row}) = (held_ >> row & 1u) != 0 ? kTrue : kFalse;
     }
-    ComposeStatement(held);
+    ComposeStatement();
 }
 
 template <typename CodeUnit>
@@ -137,8 +144,8 @@ std::uint32_t BasicTessary<CodeUnit>::lineCommentEnds() {
 // With SQLStructured set, a text that ends inside a "--" comment gets a line feed, so that what
 // is written after it stays code.
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::ComposeStatement(std::uint32_t held) {
-    const ComposedText<CodeUnit> text{clauseList_, held, View(prefix_),
+void BasicTessary<CodeUnit>::ComposeStatement() {
+    const ComposedText<CodeUnit> text{clauseList_, held_, View(prefix_),
                                       structured_ != kFalse ? lineCommentEnds() : 0};
     outputComposed_ = shapeWrapped_ != kFalse;
     if (outputComposed_) {
@@ -172,14 +179,15 @@ template <typename CodeUnit>
 void BasicTessary<CodeUnit>::SQLPrefix(View text) {
     prefix_.assign(text);
     lineCommentsKnown_ &= ~kPrefixBit;
-    ComposeStatement(heldEntries(clauseList_));
+    ComposeStatement();
 }
 
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::setText(ClauseRow row, View text) {
     clauseList_.at(rowIndex(row)).assignValue(text);
+    held_ = withRow(held_, row, !text.empty());
     lineCommentsKnown_ &= ~(kPrefixBit << rowIndex(row));
-    ComposeStatement(heldEntries(clauseList_));
+    ComposeStatement();
 }
 
 template <typename CodeUnit>
@@ -187,7 +195,8 @@ void BasicTessary<CodeUnit>::setFlag(ClauseRow row, Flag value) {
     flagField(row) = value;
     clauseList_.at(rowIndex(row))
         .assignValue(value != kFalse ? keywordRow(row).flagWord : std::string_view());
-    ComposeStatement(heldEntries(clauseList_));
+    held_ = withRow(held_, row, value != kFalse);
+    ComposeStatement();
 }
 
 // The clause properties' accessors, one pair per line of the property table.

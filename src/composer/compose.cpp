@@ -7,6 +7,7 @@
 
 #include "text/chars.hpp"
 #include "text/code_units.hpp"
+#include "text/copy_units.hpp"
 
 namespace tessary {
 namespace {
@@ -56,7 +57,7 @@ struct Composition {
     // Writes the `size` units at `at`, the final space included; returns the end.
     CodeUnit* write(CodeUnit* at) const {
         const auto put = [&at](std::basic_string_view<CodeUnit> text) {
-            at = std::copy(text.begin(), text.end(), at);
+            at = text::copyUnits(text.data(), text.size(), at);
         };
         const auto feed = [&at, this](std::int32_t text) {
             if (feedAfter(text) != 0) *at++ = CodeUnit('\n');
