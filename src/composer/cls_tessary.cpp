@@ -21,6 +21,15 @@ text::SplitMode modeOf(Flag structured) {
     return structured != kFalse ? text::SplitMode::Structured : text::SplitMode::Flat;
 }
 
+// Assigns a text of the split, which lies in the statement and never in `value`, so that none of
+// the care for overlapping texts that assign takes is needed (a setter's text may be the entry's
+// own and keeps assign).
+template <typename CodeUnit>
+void assignSplitText(std::basic_string<CodeUnit>& value, std::basic_string_view<CodeUnit> text) {
+    value.clear();
+    value.append(text.data(), text.size());
+}
+
 // `rows` with the bit of `row` set to `on`.
 std::uint32_t withRow(std::uint32_t rows, ClauseRow row, bool on) {
     const std::uint32_t bit = 1u << rowIndex(row);
@@ -74,8 +83,16 @@ void BasicTessary<CodeUnit>::SQLInputString(View statement) {
     const bool copyOnScan =
         statement.size() >= kCopyOnScanFrom && sizedForCopy(statement, input_, shapeTail_, size);
     if (!copyOnScan) {
-        input_.reserve(size);
-        input_.assign(statement);
+        // A statement that is not input_'s own text replaces it without assign's care for
+        // overlapping texts.
+        if (overlaps(statement, input_)) {
+            input_.reserve(size);
+            input_.assign(statement);
+        } else {
+            input_.clear();
+            input_.reserve(size);
+            input_.append(statement);
+        }
         if (!terminated) input_.push_back(CodeUnit(';'));
     }
     shapeTail_.clear();
@@ -108,7 +125,7 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
         if (keyword.kind == ClauseKind::Flag) {
             entry.assignValue(split.foundOf(row) ? keyword.flagWord : std::string_view());
         } else {
-            entry.assignValue(split.textOf(row));
+            assignSplitText(entry.value_, split.textOf(row));
         }
         held |= static_cast<std::uint32_t>(!entry.Value().empty()) << row;
     }

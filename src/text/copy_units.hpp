@@ -36,7 +36,9 @@ template <typename CodeUnit>
         std::memcpy(d, s, bytes);
     } else if (bytes > 16) {
         if (bytes > 32) {
-            detail::copyAsTwo<32>(d, s, bytes);
+            // The first 32 bytes and the last 32, each as two of 16.
+            detail::copyAsTwo<16>(d, s, 32);
+            detail::copyAsTwo<16>(d + bytes - 32, s + bytes - 32, 32);
         } else {
             detail::copyAsTwo<16>(d, s, bytes);
         }
