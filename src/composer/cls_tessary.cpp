@@ -115,19 +115,24 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
         lineCommentsKnown_ = ~std::uint32_t{0};
         if (split.toEnd >= 0) lineCommentsKnown_ &= ~(kPrefixBit << split.toEnd);
     }
-    // Only the rows the split found and those that hold a text change; the others stay empty,
-    // so the rows that hold a text afterwards are known without reading every entry again.
-    std::uint32_t held = 0;
-    for (std::uint32_t rows = split.found | held_; rows != 0; rows &= rows - 1) {
+    // Only the rows the split found and those that held a text change; the others stay empty,
+    // so the rows that hold a text afterwards are known without reading every entry again. A
+    // row that held a text and was not found is emptied.
+    const std::uint32_t found = split.found;
+    for (std::uint32_t rows = held_ & ~found; rows != 0; rows &= rows - 1) {
+        clauseList_.at(std::countr_zero(rows)).value_.clear();
+    }
+    constexpr std::uint32_t kFlags = rowsOfKind(ClauseKind::Flag);
+    for (std::uint32_t rows = found & kFlags; rows != 0; rows &= rows - 1) {
         const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
-        auto& entry = clauseList_.at(row);
-        const KeywordRow& keyword = keywordRow(row);
-        if (keyword.kind == ClauseKind::Flag) {
-            entry.assignValue(split.foundOf(row) ? keyword.flagWord : std::string_view());
-        } else {
-            assignSplitText(entry.value_, split.textOf(row));
-        }
-        held |= static_cast<std::uint32_t>(!entry.Value().empty()) << row;
+        clauseList_.at(row).assignValue(keywordRow(row).flagWord);
+    }
+    std::uint32_t held = found & kFlags;
+    for (std::uint32_t rows = found & ~kFlags; rows != 0; rows &= rows - 1) {
+        const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
+        const View text = split.textOf(row);
+        assignSplitText(clauseList_.at(row).value_, text);
+        held |= static_cast<std::uint32_t>(!text.empty()) << row;
     }
     held_ = held;
     ReadBackClauses();

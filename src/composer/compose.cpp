@@ -24,6 +24,7 @@ void appendAscii(std::basic_string<CodeUnit>& out, std::string_view ascii) {
 template <typename CodeUnit>
 struct Composition {
     static constexpr std::int32_t kParameters = rowIndex(ClauseRow::Parameters);
+    static constexpr std::uint32_t kTextRows = rowsOfKind(ClauseKind::Text);
 
     std::span<const BasicSQLParam<CodeUnit>> entries;
     std::basic_string_view<CodeUnit> prefix;
@@ -43,7 +44,7 @@ struct Composition {
             const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
             const auto& entry = entryAt(p);
             size += entry.Key().size() + 1;
-            if (keywordRow(p).kind == ClauseKind::Text) size += entry.Value().size() + feedAfter(p);
+            if ((kTextRows >> p & 1u) != 0) size += entry.Value().size() + feedAfter(p);
         }
         separated = (written >> kParameters & 1u) != 0 && (written >> (kParameters + 1)) != 0;
         if (separated) ++size;
@@ -71,7 +72,7 @@ struct Composition {
             const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
             const auto& entry = entryAt(p);
             put(entry.Key());
-            if (keywordRow(p).kind == ClauseKind::Text) {
+            if ((kTextRows >> p & 1u) != 0) {
                 put(entry.Value());
                 feed(p);
             }

@@ -19,6 +19,15 @@ struct ComposedText {
     std::uint32_t lineFeeds = 0;
 };
 
+// The keyword rows of kind `kind`, as bits by row.
+constexpr std::uint32_t rowsOfKind(ClauseKind kind) {
+    std::uint32_t rows = 0;
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind == kind) rows |= 1u << row.index;
+    }
+    return rows;
+}
+
 // Rebuilds the statement into `out`.
 template <typename CodeUnit>
 void composeStatement(const ComposedText<CodeUnit>& text, std::basic_string<CodeUnit>& out);
