@@ -128,7 +128,7 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
         clauseList_.at(row).assignValue(keywordRow(row).flagWord);
     }
     std::uint32_t held = found & kFlags;
-    for (std::uint32_t rows = found & ~kFlags; rows != 0; rows &= rows - 1) {
+    for (std::uint32_t rows = found & rowsOfKind(ClauseKind::Text); rows != 0; rows &= rows - 1) {
         const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
         const View text = split.textOf(row);
         assignSplitText(clauseList_.at(row).value_, text);
