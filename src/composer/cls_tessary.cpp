@@ -130,7 +130,7 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
     std::uint32_t held = found & kFlags;
     for (std::uint32_t rows = found & rowsOfKind(ClauseKind::Text); rows != 0; rows &= rows - 1) {
         const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
-        const View text = split.textOf(row);
+        const View text = split.foundText(row);
         assignSplitText(clauseList_.at(row).value_, text);
         held |= static_cast<std::uint32_t>(!text.empty()) << row;
     }
