@@ -156,9 +156,11 @@ std::uint32_t BasicTessary<CodeUnit>::lineCommentEnds() {
         lineComments_ = text::endsInLineComment(text) ? lineComments_ | bit : lineComments_ & ~bit;
     };
     learn(kPrefixBit, View(prefix_));
-    for (const KeywordRow& row : kKeywordTable) {
-        if (row.kind == ClauseKind::Text)
-            learn(kPrefixBit << row.index, View(clauseText(ClauseRow{row.index})));
+    // Only the texts held and not known: after a split, the one that runs to its end.
+    for (std::uint32_t rows = held_ & rowsOfKind(ClauseKind::Text) & ~lineCommentsKnown_; rows != 0;
+         rows &= rows - 1) {
+        const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
+        learn(kPrefixBit << row, View(clauseText(ClauseRow{row})));
     }
     return lineComments_;
 }
