@@ -100,9 +100,8 @@ class BasicTessary {
     // Splits input_; with `unwritten`, input_'s units up to its length are still to be copied
     // from it, which the split does on its way.
     void SplitStatement(const View* unwritten);
-    // `held`: the clause rows whose entries hold a text, as bits 1-17.
-    void ReadBackClauses(std::uint32_t held);
-    void ComposeStatement(std::uint32_t held);
+    void ReadBackClauses();
+    void ComposeStatement();
     // The texts that end inside a "--" comment, worked out for those not known since they were
     // last assigned.
     std::uint32_t lineCommentEnds();
@@ -122,6 +121,9 @@ class BasicTessary {
     }
 
     BasicSQLParams<CodeUnit> clauseList_;
+    // The clause rows whose entries hold a text, as bits 1-17, kept with every change of an
+    // entry, so that composing never reads the entries that stay empty.
+    std::uint32_t held_ = 0;
     String input_;
     String prefix_;
     Flag structured_ = kFalse;

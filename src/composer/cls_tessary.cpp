@@ -21,6 +21,21 @@ text::SplitMode modeOf(Flag structured) {
     return structured != kFalse ? text::SplitMode::Structured : text::SplitMode::Flat;
 }
 
+// Assigns a text of the split, which lies in the statement and never in `value`, so that none of
+// the care for overlapping texts that assign takes is needed (a setter's text may be the entry's
+// own and keeps assign).
+template <typename CodeUnit>
+void assignSplitText(std::basic_string<CodeUnit>& value, std::basic_string_view<CodeUnit> text) {
+    value.clear();
+    value.append(text.data(), text.size());
+}
+
+// `rows` with the bit of `row` set to `on`.
+std::uint32_t withRow(std::uint32_t rows, ClauseRow row, bool on) {
+    const std::uint32_t bit = 1u << rowIndex(row);
+    return on ? rows | bit : rows & ~bit;
+}
+
 // From this length on a statement is copied by its split (in units).
 constexpr std::size_t kCopyOnScanFrom = 4 * 1024 * 1024;
 
@@ -68,8 +83,16 @@ void BasicTessary<CodeUnit>::SQLInputString(View statement) {
     const bool copyOnScan =
         statement.size() >= kCopyOnScanFrom && sizedForCopy(statement, input_, shapeTail_, size);
     if (!copyOnScan) {
-        input_.reserve(size);
-        input_.assign(statement);
+        // A statement that is not input_'s own text replaces it without assign's care for
+        // overlapping texts.
+        if (overlaps(statement, input_)) {
+            input_.reserve(size);
+            input_.assign(statement);
+        } else {
+            input_.clear();
+            input_.reserve(size);
+            input_.append(statement);
+        }
         if (!terminated) input_.push_back(CodeUnit(';'));
     }
     shapeTail_.clear();
@@ -92,31 +115,37 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
         lineCommentsKnown_ = ~std::uint32_t{0};
         if (split.toEnd >= 0) lineCommentsKnown_ &= ~(kPrefixBit << split.toEnd);
     }
-    // Only the rows the split found and those that hold a text change; the others stay empty,
-    // so the rows that hold a text afterwards are known without reading every entry again.
-    std::uint32_t held = 0;
-    for (std::uint32_t rows = split.found | heldEntries(clauseList_); rows != 0; rows &= rows - 1) {
-        const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
-        auto& entry = clauseList_.at(row);
-        const KeywordRow& keyword = keywordRow(row);
-        if (keyword.kind == ClauseKind::Flag) {
-            entry.assignValue(split.foundOf(row) ? keyword.flagWord : std::string_view());
-        } else {
-            entry.assignValue(split.textOf(row));
-        }
-        held |= static_cast<std::uint32_t>(!entry.Value().empty()) << row;
+    // Only the rows the split found and those that held a text change; the others stay empty,
+    // so the rows that hold a text afterwards are known without reading every entry again. A
+    // row that held a text and was not found is emptied.
+    const std::uint32_t found = split.found;
+    for (std::uint32_t rows = held_ & ~found; rows != 0; rows &= rows - 1) {
+        clauseList_.at(std::countr_zero(rows)).value_.clear();
     }
-    ReadBackClauses(held);
+    constexpr std::uint32_t kFlags = rowsOfKind(ClauseKind::Flag);
+    for (std::uint32_t rows = found & kFlags; rows != 0; rows &= rows - 1) {
+        const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
+        clauseList_.at(row).assignValue(keywordRow(row).flagWord);
+    }
+    std::uint32_t held = found & kFlags;
+    for (std::uint32_t rows = found & rowsOfKind(ClauseKind::Text); rows != 0; rows &= rows - 1) {
+        const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
+        const View text = split.foundText(row);
+        assignSplitText(clauseList_.at(row).value_, text);
+        held |= static_cast<std::uint32_t>(!text.empty()) << row;
+    }
+    held_ = held;
+    ReadBackClauses();
 }
 
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::ReadBackClauses(std::uint32_t held) {
+void BasicTessary<CodeUnit>::ReadBackClauses() {
     // The flags are the kFlagCount rows from kFirstFlagRow on.
     for (std::int32_t row = rowIndex(kFirstFlagRow); row < rowIndex(kFirstFlagRow) + kFlagCount;
          ++row) {
-        flagField(ClauseRow{row}) = (held >> row & 1u) != 0 ? kTrue : kFalse;
+        flagField(ClauseRow{row}) = (held_ >> row & 1u) != 0 ? kTrue : kFalse;
     }
-    ComposeStatement(held);
+    ComposeStatement();
 }
 
 template <typename CodeUnit>
@@ -127,9 +156,11 @@ std::uint32_t BasicTessary<CodeUnit>::lineCommentEnds() {
         lineComments_ = text::endsInLineComment(text) ? lineComments_ | bit : lineComments_ & ~bit;
     };
     learn(kPrefixBit, View(prefix_));
-    for (const KeywordRow& row : kKeywordTable) {
-        if (row.kind == ClauseKind::Text)
-            learn(kPrefixBit << row.index, View(clauseText(ClauseRow{row.index})));
+    // Only the texts held and not known: after a split, the one that runs to its end.
+    for (std::uint32_t rows = held_ & rowsOfKind(ClauseKind::Text) & ~lineCommentsKnown_; rows != 0;
+         rows &= rows - 1) {
+        const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
+        learn(kPrefixBit << row, View(clauseText(ClauseRow{row})));
     }
     return lineComments_;
 }
@@ -137,8 +168,8 @@ std::uint32_t BasicTessary<CodeUnit>::lineCommentEnds() {
 // With SQLStructured set, a text that ends inside a "--" comment gets a line feed, so that what
 // is written after it stays code.
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::ComposeStatement(std::uint32_t held) {
-    const ComposedText<CodeUnit> text{clauseList_, held, View(prefix_),
+void BasicTessary<CodeUnit>::ComposeStatement() {
+    const ComposedText<CodeUnit> text{clauseList_, held_, View(prefix_),
                                       structured_ != kFalse ? lineCommentEnds() : 0};
     outputComposed_ = shapeWrapped_ != kFalse;
     if (outputComposed_) {
@@ -172,14 +203,15 @@ template <typename CodeUnit>
 void BasicTessary<CodeUnit>::SQLPrefix(View text) {
     prefix_.assign(text);
     lineCommentsKnown_ &= ~kPrefixBit;
-    ComposeStatement(heldEntries(clauseList_));
+    ComposeStatement();
 }
 
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::setText(ClauseRow row, View text) {
     clauseList_.at(rowIndex(row)).assignValue(text);
+    held_ = withRow(held_, row, !text.empty());
     lineCommentsKnown_ &= ~(kPrefixBit << rowIndex(row));
-    ComposeStatement(heldEntries(clauseList_));
+    ComposeStatement();
 }
 
 template <typename CodeUnit>
@@ -187,7 +219,8 @@ void BasicTessary<CodeUnit>::setFlag(ClauseRow row, Flag value) {
     flagField(row) = value;
     clauseList_.at(rowIndex(row))
         .assignValue(value != kFalse ? keywordRow(row).flagWord : std::string_view());
-    ComposeStatement(heldEntries(clauseList_));
+    held_ = withRow(held_, row, value != kFalse);
+    ComposeStatement();
 }
 
 // The clause properties' accessors, one pair per line of the property table.

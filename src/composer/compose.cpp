@@ -7,6 +7,7 @@
 
 #include "text/chars.hpp"
 #include "text/code_units.hpp"
+#include "text/copy_units.hpp"
 
 namespace tessary {
 namespace {
@@ -23,6 +24,7 @@ void appendAscii(std::basic_string<CodeUnit>& out, std::string_view ascii) {
 template <typename CodeUnit>
 struct Composition {
     static constexpr std::int32_t kParameters = rowIndex(ClauseRow::Parameters);
+    static constexpr std::uint32_t kTextRows = rowsOfKind(ClauseKind::Text);
 
     std::span<const BasicSQLParam<CodeUnit>> entries;
     std::basic_string_view<CodeUnit> prefix;
@@ -42,7 +44,7 @@ struct Composition {
             const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
             const auto& entry = entryAt(p);
             size += entry.Key().size() + 1;
-            if (keywordRow(p).kind == ClauseKind::Text) size += entry.Value().size() + feedAfter(p);
+            if ((kTextRows >> p & 1u) != 0) size += entry.Value().size() + feedAfter(p);
         }
         separated = (written >> kParameters & 1u) != 0 && (written >> (kParameters + 1)) != 0;
         if (separated) ++size;
@@ -56,7 +58,7 @@ struct Composition {
     // Writes the `size` units at `at`, the final space included; returns the end.
     CodeUnit* write(CodeUnit* at) const {
         const auto put = [&at](std::basic_string_view<CodeUnit> text) {
-            at = std::copy(text.begin(), text.end(), at);
+            at = text::copyUnits(text.data(), text.size(), at);
         };
         const auto feed = [&at, this](std::int32_t text) {
             if (feedAfter(text) != 0) *at++ = CodeUnit('\n');
@@ -70,7 +72,7 @@ struct Composition {
             const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
             const auto& entry = entryAt(p);
             put(entry.Key());
-            if (keywordRow(p).kind == ClauseKind::Text) {
+            if ((kTextRows >> p & 1u) != 0) {
                 put(entry.Value());
                 feed(p);
             }

@@ -9,7 +9,7 @@
 namespace tessary {
 
 // What a statement is composed of: the prefix, written first when it is not empty, the clause
-// entries in keyword-table order, which of them hold a text (as heldEntries gives it), and
+// entries in keyword-table order, which of them hold a text (as bits 1-17), and
 // which texts get a line feed after them (bit 0 the prefix, bit n the clause of keyword row n).
 template <typename CodeUnit>
 struct ComposedText {
@@ -19,19 +19,13 @@ struct ComposedText {
     std::uint32_t lineFeeds = 0;
 };
 
-// The clause rows (all but the terminator's) whose entries hold a text, as bits 1-17: read
-// without a branch per row, so that the loops over the rows that matter do not mispredict on
-// which ones they are.
-template <typename CodeUnit>
-std::uint32_t heldEntries(const BasicSQLParams<CodeUnit>& clauses) {
-    const auto entries = clauses.NewEnum();
-    std::uint32_t held = 0;
-    for (std::int32_t row = 1; row < kTerminatorIndex; ++row) {
-        held |=
-            static_cast<std::uint32_t>(!entries[static_cast<std::size_t>(row - 1)].Value().empty())
-            << row;
+// The keyword rows of kind `kind`, as bits by row.
+constexpr std::uint32_t rowsOfKind(ClauseKind kind) {
+    std::uint32_t rows = 0;
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind == kind) rows |= 1u << row.index;
     }
-    return held;
+    return rows;
 }
 
 // Rebuilds the statement into `out`.

@@ -27,12 +27,11 @@ struct ClauseSplit {
     // every text ends before a keyword or terminator.
     std::int32_t toEnd = -1;
 
-    View textOf(std::int32_t row) const {
-        if (!foundOf(row)) return {};
+    // The text of a text row in `found`; the others' are not stored.
+    View foundText(std::int32_t row) const {
         const Piece& piece = text[static_cast<std::size_t>(row - 1)];
         return {piece.data, piece.size};
     }
-    bool foundOf(std::int32_t row) const { return (found >> row & 1u) != 0; }
 
     void setFound(std::int32_t row) { found |= 1u << row; }
     void setText(std::int32_t row, View v) {

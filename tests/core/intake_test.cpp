@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tessary/tessary.hpp>
 #include <vector>
 
@@ -189,6 +190,33 @@ TEST(Intake, LongShapedStatementsHaveNoLengthLimit) {
     EXPECT_EQ(c.SQLWhere(), inner.substr(inner.find("x IN")));
     EXPECT_EQ(c.SQLOutputString(),
               "SHAPE {" + inner + "} APPEND ({SELECT b FROM u} RELATE a TO b);");
+}
+
+// A statement may be a view of the composer's own texts, which the assignment replaces: it
+// reads as the same statement given as a copy, whether it is the input itself, a part of it, a
+// clause or the output.
+TEST(Intake, StatementFromTheComposersOwnTextsReadsAsACopyOfIt) {
+    const std::string first = "SELECT a, b FROM t WHERE x = 1 ORDER BY a;";
+    using Pick = std::string_view (*)(const clsTessary&);
+    const std::vector<Pick> picks = {
+        [](const clsTessary& c) { return std::string_view(c.SQLInputString()); },
+        [](const clsTessary& c) { return std::string_view(c.SQLInputString()).substr(7); },
+        [](const clsTessary& c) { return std::string_view(c.SQLInputString()).substr(0, 18); },
+        [](const clsTessary& c) { return std::string_view(c.SQLWhere()); },
+        [](const clsTessary& c) { return std::string_view(c.SQLOutputString()); },
+    };
+    for (std::size_t k = 0; k < picks.size(); ++k) {
+        clsTessary own;
+        own.SQLInputString(first);
+        const std::string copy(picks[k](own));
+        own.SQLInputString(picks[k](own));
+        clsTessary fresh;
+        fresh.SQLInputString(copy);
+        EXPECT_EQ(own.SQLInputString(), fresh.SQLInputString()) << k;
+        EXPECT_EQ(own.SQLOutputString(), fresh.SQLOutputString()) << k;
+        EXPECT_EQ(own.SQLSelect(), fresh.SQLSelect()) << k;
+        EXPECT_EQ(own.SQLWhere(), fresh.SQLWhere()) << k;
+    }
 }
 
 }  // namespace
