@@ -45,6 +45,10 @@ struct Avx2 {
     }
     TESSARY_AVX2 static V lower(V v) { return _mm256_or_si256(v, splat(0x20)); }
     TESSARY_AVX2 static V equal(V v, int c) { return _mm256_cmpeq_epi8(v, splat(c)); }
+    TESSARY_AVX2 static V equal(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
+    // A value across a vector, built from a register: for a value that stays in one through a
+    // loop, where a load from the table would be repeated after every store.
+    TESSARY_AVX2 static V broadcast(char c) { return _mm256_set1_epi8(c); }
     TESSARY_AVX2 static std::uint64_t bits(V v) {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
     }
