@@ -116,6 +116,13 @@ bool copyWithoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[
                 done = i + static_cast<std::size_t>(63 - std::countl_zero(starts)) + N;
             }
             if (kept == 0) continue;
+            if constexpr (requires { Kernel::keepBytes(text, kept, at); }) {
+                if (end - at >= std::ptrdiff_t{kBlockSize}) {
+                    Kernel::keepBytes(text + i, kept, at);
+                    at += bitCount(kept);
+                    continue;
+                }
+            }
             // Away from the ends of both texts, every run is copied as one or two whole chunks
             // from its start.
             const bool roomy =

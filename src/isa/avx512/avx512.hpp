@@ -23,9 +23,10 @@ namespace tessary {
 
 // Every function of the kernel is compiled for this list, and a CPU must have all of it (and
 // what it implies) before the kernel runs: byte comparisons into masks need AVX512BW, the
-// lookup of a byte in a table of 128 entries VBMI, and the parity and the walk the sets the
-// AVX2 kernel needs for the same work.
-#define TESSARY_AVX512_TARGET "avx512bw,avx512vbmi,bmi,bmi2,pclmul"
+// lookup of a byte in a table of 128 entries VBMI, the packing of a block's kept bytes in
+// SQLSelect's reading VBMI2, and the parity and the walk the sets the AVX2 kernel needs for the
+// same work.
+#define TESSARY_AVX512_TARGET "avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,pclmul"
 #define TESSARY_AVX512 [[gnu::target(TESSARY_AVX512_TARGET)]]
 
 struct Avx512 {
@@ -149,6 +150,12 @@ struct Avx512 {
         const V zero = _mm512_set1_epi8(static_cast<char>(-static_cast<int>(depth)));
         const Mask ends = _mm512_mask_cmpeq_epi8_mask(closes, sums, zero);
         return ends & (~ends + 1);
+    }
+
+    // The bytes of the block at `from` whose bits are set in `kept`, in order, written from `to`
+    // with as many bytes after them as make sixty-four.
+    TESSARY_AVX512 static void keepBytes(const char* from, std::uint64_t kept, char* to) {
+        _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(kept, load(from)));
     }
 
     // The AVX2 kernel's, whose target this one's includes: a multiplication of one 64-bit mask
