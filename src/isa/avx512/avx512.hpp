@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -121,6 +122,36 @@ struct Avx512 {
         return m;
     }
 
+    // The set bits of `x` by POPCNT, which std::popcount does not use in a build without
+    // optimisation; the bits of `x` where `m` is set, moved down together (PEXT), and the
+    // reverse (PDEP), from two halves where the target has no 64-bit registers.
+    TESSARY_AVX512 static unsigned ones(std::uint64_t x) {
+        return static_cast<unsigned>(_mm_popcnt_u32(static_cast<std::uint32_t>(x)) +
+                                     _mm_popcnt_u32(static_cast<std::uint32_t>(x >> 32)));
+    }
+    TESSARY_AVX512 static std::uint64_t extract(std::uint64_t x, std::uint64_t m) {
+#if defined(__x86_64__)
+        return _pext_u64(x, m);
+#else
+        const auto low = static_cast<std::uint32_t>(m);
+        return _pext_u32(static_cast<std::uint32_t>(x), low) |
+               std::uint64_t{_pext_u32(static_cast<std::uint32_t>(x >> 32),
+                                       static_cast<std::uint32_t>(m >> 32))}
+                   << _mm_popcnt_u32(low);
+#endif
+    }
+    TESSARY_AVX512 static std::uint64_t deposit(std::uint64_t x, std::uint64_t m) {
+#if defined(__x86_64__)
+        return _pdep_u64(x, m);
+#else
+        const auto low = static_cast<std::uint32_t>(m);
+        return _pdep_u32(static_cast<std::uint32_t>(x), low) |
+               std::uint64_t{_pdep_u32(static_cast<std::uint32_t>(x >> _mm_popcnt_u32(low)),
+                                       static_cast<std::uint32_t>(m >> 32))}
+                   << 32;
+#endif
+    }
+
     // As blocks::depthEnd, for every position at once. Most blocks are settled from the braces
     // in their order, one bit each (set for an opening one): closing braces that lead by the
     // depth or more end it at the one that reaches it; if fewer lead and every closing brace
@@ -132,12 +163,13 @@ struct Avx512 {
     TESSARY_AVX512 static std::uint64_t depthEnd(std::uint64_t opens, std::uint64_t closes,
                                                  unsigned depth) {
         const std::uint64_t braces = opens | closes;
-        const std::uint64_t order = _pext_u64(opens, braces);
-        const auto count = static_cast<unsigned>(_mm_popcnt_u64(braces));
-        const auto leading = std::min(static_cast<unsigned>(_tzcnt_u64(order)), count);
-        if (leading >= depth) return _pdep_u64(std::uint64_t{1} << (depth - 1), braces);
+        const std::uint64_t order = extract(opens, braces);
+        const unsigned count = ones(braces);
+        const auto leading = std::min(static_cast<unsigned>(std::countr_zero(order)), count);
+        if (leading >= depth) return deposit(std::uint64_t{1} << (depth - 1), braces);
+        // At least one brace follows the leading ones: an opening one.
         const std::uint64_t rest = order >> leading;
-        const std::uint64_t closing = _bzhi_u64(~rest, count - leading);
+        const std::uint64_t closing = ~rest & (~std::uint64_t{0} >> (64 - (count - leading)));
         if ((closing & ~(rest << 1)) == 0) return 0;
         alignas(64) static constexpr std::array<std::array<char, 64>, 6> kShifts = shiftIndices();
         V sums = _mm512_sub_epi8(_mm512_movm_epi8(closes), _mm512_movm_epi8(opens));
