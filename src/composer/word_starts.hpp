@@ -25,8 +25,9 @@ void forEachWordStart(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)
                       Visit&& visit) {
     std::size_t i = 0;
     if constexpr (Kernel::kBlocks && std::is_same_v<CodeUnit, char>) {
+        const auto units = Kernel::wordUnits(word);
         for (; i + kBlockSize + N - 1 <= s.size(); i += kBlockSize) {
-            if (const std::uint64_t bits = Kernel::wordStarts(s.data() + i, word); bits != 0) {
+            if (const std::uint64_t bits = Kernel::wordStarts(s.data() + i, units); bits != 0) {
                 visit(i, bits);
             }
         }
@@ -99,10 +100,7 @@ bool copyWithoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[
         return false;
     };
     if constexpr (Kernel::kBlocks && std::is_same_v<CodeUnit, char>) {
-        // A copy of the word that the writes cannot reach, so that its units stay in
-        // registers instead of being read again after each write.
-        char units[N];
-        std::copy(word, word + N, units);
+        const auto units = Kernel::wordUnits(word);
         for (; i + kBlockSize + N - 1 <= s.size(); i += kBlockSize) {
             const std::uint64_t starts = Kernel::wordStarts(text + i, units);
             // Up to the first occurrence the text is its own copy: nothing is written until
@@ -118,6 +116,13 @@ bool copyWithoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[
                 done = i + static_cast<std::size_t>(63 - std::countl_zero(starts)) + N;
             }
             if (kept == 0) continue;
+            if constexpr (requires { Kernel::keepBytes(text, kept, at); }) {
+                if (end - at >= std::ptrdiff_t{kBlockSize}) {
+                    Kernel::keepBytes(text + i, kept, at);
+                    at += bitCount(kept);
+                    continue;
+                }
+            }
             // Away from the ends of both texts, every run is copied as one or two whole chunks
             // from its start.
             const bool roomy =

@@ -23,6 +23,7 @@ namespace tessary {
     X("avx512f", "avx2")                \
     X("avx512bw", "avx512f")            \
     X("avx512vbmi", "avx512bw")         \
+    X("avx512vbmi2", "avx512bw")        \
     X("pclmul", "sse2")                 \
     X("bmi", "")                        \
     X("bmi2", "")

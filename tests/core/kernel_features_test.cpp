@@ -76,7 +76,7 @@ TEST(KernelFeatures, Avx2NeedsWhatItsCodeHolds) {
 }
 
 // AVX-512 comes in parts that CPUs have in different combinations: the foundation alone, or
-// with the byte and word instructions but without VBMI, runs the AVX2 kernel.
+// with the byte and word instructions but without both VBMI and VBMI2, runs the AVX2 kernel.
 TEST(KernelFeatures, Avx512NeedsWhatItsCodeHolds) {
     constexpr const char* kAvx2 = "sse2,sse3,ssse3,sse4.1,sse4.2,popcnt,avx,avx2,pclmul,bmi,bmi2";
     const struct {
@@ -88,7 +88,10 @@ TEST(KernelFeatures, Avx512NeedsWhatItsCodeHolds) {
         {",avx512f,avx512bw", false},
         {",avx512f,avx512vbmi", false},
         {",avx512bw,avx512vbmi", false},
-        {",avx512f,avx512bw,avx512vbmi", true},
+        {",avx512f,avx512bw,avx512vbmi", false},
+        {",avx512f,avx512bw,avx512vbmi2", false},
+        {",avx512f,avx512vbmi,avx512vbmi2", false},
+        {",avx512f,avx512bw,avx512vbmi,avx512vbmi2", true},
     };
     for (const auto& c : cases) {
         const std::string cpu = std::string(kAvx2) + c.added;
@@ -97,7 +100,7 @@ TEST(KernelFeatures, Avx512NeedsWhatItsCodeHolds) {
     }
     EXPECT_EQ(namesOf(Avx512::kFeatures),
               "sse2 sse3 ssse3 sse4.1 sse4.2 popcnt avx avx2 avx512f "
-              "avx512bw avx512vbmi pclmul bmi bmi2 ");
+              "avx512bw avx512vbmi avx512vbmi2 pclmul bmi bmi2 ");
 }
 #endif
 

@@ -117,6 +117,8 @@ TEST(BlockBoundaries, ShapeBracesAtEveryOffset) {
         "'}' FROM t} APPEND x",
         "[a}b] {fn x} \"{\" FROM t} APPEND ({SELECT 1} RELATE a TO b)",
         "{d '2024'}} FROM t} APPEND x",
+        "{fn {a} {b}} {{{c}}} {fn '}' {d}} FROM t} APPEND ({SELECT {x}} RELATE a TO b)",
+        "}}} {{{{}}}}} FROM t",
         "'unclosed } FROM t",
         "b FROM t",
     };

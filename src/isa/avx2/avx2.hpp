@@ -45,6 +45,10 @@ struct Avx2 {
     }
     TESSARY_AVX2 static V lower(V v) { return _mm256_or_si256(v, splat(0x20)); }
     TESSARY_AVX2 static V equal(V v, int c) { return _mm256_cmpeq_epi8(v, splat(c)); }
+    TESSARY_AVX2 static V equal(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
+    // A value across a vector, built from a register: for a value that stays in one through a
+    // loop, where a load from the table would be repeated after every store.
+    TESSARY_AVX2 static V broadcast(char c) { return _mm256_set1_epi8(c); }
     TESSARY_AVX2 static std::uint64_t bits(V v) {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
     }
@@ -155,6 +159,48 @@ struct Avx2 {
 
     // The bytes set in both.
     TESSARY_AVX2 static V both(V a, V b) { return _mm256_and_si256(a, b); }
+
+    // For each set of eight positions, as bits, the positions in order: the shuffle that packs
+    // the bytes at those positions of eight to the start.
+    static constexpr std::array<std::array<char, 8>, 256> packShuffles() {
+        std::array<std::array<char, 8>, 256> t{};
+        for (unsigned set = 0; set < t.size(); ++set) {
+            unsigned n = 0;
+            for (unsigned k = 0; k < 8; ++k) {
+                if ((set >> k & 1u) != 0) t[set][n++] = static_cast<char>(k);
+            }
+        }
+        return t;
+    }
+
+    // As Avx512::keepBytes, eight positions at a time, each eight packed by a shuffle looked up
+    // by their bits; a block kept whole is copied as it is.
+    TESSARY_AVX2 static void keepBytes(const char* from, std::uint64_t kept, char* to) {
+        alignas(64) static constexpr std::array<std::array<char, 8>, 256> kShuffles =
+            packShuffles();
+        if (kept == ~std::uint64_t{0}) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), load(from));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), load(from + 32));
+            return;
+        }
+        const __m128i upper = _mm_set_epi32(0x08080808, 0x08080808, 0, 0);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            const auto low = static_cast<unsigned>(kept >> 16 * k & 0xFFu);
+            const auto high = static_cast<unsigned>(kept >> (16 * k + 8) & 0xFFu);
+            const __m128i shuffle = _mm_add_epi8(
+                _mm_unpacklo_epi64(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kShuffles[low].data())),
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kShuffles[high].data()))),
+                upper);
+            const __m128i packed = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k)), shuffle);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), packed);
+            to += _mm_popcnt_u32(low);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_unpackhi_epi64(packed, packed));
+            to += _mm_popcnt_u32(high);
+        }
+    }
 
 #define TESSARY_ISA_TARGET TESSARY_AVX2
 #include "isa/block_classify.inc"

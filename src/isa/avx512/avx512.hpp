@@ -8,7 +8,9 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,9 +24,10 @@ namespace tessary {
 
 // Every function of the kernel is compiled for this list, and a CPU must have all of it (and
 // what it implies) before the kernel runs: byte comparisons into masks need AVX512BW, the
-// lookup of a byte in a table of 128 entries VBMI, and the parity and the walk the sets the
-// AVX2 kernel needs for the same work.
-#define TESSARY_AVX512_TARGET "avx512bw,avx512vbmi,bmi,bmi2,pclmul"
+// lookup of a byte in a table of 128 entries VBMI, the packing of a block's kept bytes in
+// SQLSelect's reading VBMI2, and the parity and the walk the sets the AVX2 kernel needs for the
+// same work.
+#define TESSARY_AVX512_TARGET "avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,pclmul"
 #define TESSARY_AVX512 [[gnu::target(TESSARY_AVX512_TARGET)]]
 
 struct Avx512 {
@@ -47,6 +50,10 @@ struct Avx512 {
 
     TESSARY_AVX512 static V splat(int c) { return _mm512_loadu_si512(splatOf<sizeof(V)>(c)); }
     TESSARY_AVX512 static Mask equal(V v, int c) { return _mm512_cmpeq_epi8_mask(v, splat(c)); }
+    TESSARY_AVX512 static Mask equal(V a, V b) { return _mm512_cmpeq_epi8_mask(a, b); }
+    // A value across a vector, built from a register: for a value that stays in one through a
+    // loop, where a load from the table would be repeated after every store.
+    TESSARY_AVX512 static V broadcast(char c) { return _mm512_set1_epi8(c); }
     TESSARY_AVX512 static std::uint64_t bits(Mask m) { return m; }
     TESSARY_AVX512 static Mask both(Mask a, Mask b) { return a & b; }
     TESSARY_AVX512 static V load(const char* p) { return _mm512_loadu_si512(p); }
@@ -56,6 +63,18 @@ struct Avx512 {
     // the scan tests at place k of a word. Every byte from 0x80 up is a name character and no
     // letter, which the lookup does not see: it reads the low seven bits only.
     static constexpr int kName = 1;
+
+    // For each shift by 2^k bytes towards the top, the position each byte is taken from.
+    static constexpr std::array<std::array<char, 64>, 6> shiftIndices() {
+        std::array<std::array<char, 64>, 6> t{};
+        for (std::size_t k = 0; k < t.size(); ++k) {
+            for (std::size_t i = 0; i < 64; ++i) {
+                t[k][i] = static_cast<char>((i - (std::size_t{1} << k)) & 63);
+            }
+        }
+        return t;
+    }
+
     static constexpr int kPlace = 2;
 
     template <typename Letters>
@@ -101,6 +120,74 @@ struct Avx512 {
             m.third = equal(lowered, letters.lower[2]);
         }
         return m;
+    }
+
+    // The set bits of `x` by POPCNT, which std::popcount does not use in a build without
+    // optimisation; the bits of `x` where `m` is set, moved down together (PEXT), and the
+    // reverse (PDEP), from two halves where the target has no 64-bit registers.
+    TESSARY_AVX512 static unsigned ones(std::uint64_t x) {
+        return static_cast<unsigned>(_mm_popcnt_u32(static_cast<std::uint32_t>(x)) +
+                                     _mm_popcnt_u32(static_cast<std::uint32_t>(x >> 32)));
+    }
+    TESSARY_AVX512 static std::uint64_t extract(std::uint64_t x, std::uint64_t m) {
+#if defined(__x86_64__)
+        return _pext_u64(x, m);
+#else
+        const auto low = static_cast<std::uint32_t>(m);
+        return _pext_u32(static_cast<std::uint32_t>(x), low) |
+               std::uint64_t{_pext_u32(static_cast<std::uint32_t>(x >> 32),
+                                       static_cast<std::uint32_t>(m >> 32))}
+                   << _mm_popcnt_u32(low);
+#endif
+    }
+    TESSARY_AVX512 static std::uint64_t deposit(std::uint64_t x, std::uint64_t m) {
+#if defined(__x86_64__)
+        return _pdep_u64(x, m);
+#else
+        const auto low = static_cast<std::uint32_t>(m);
+        return _pdep_u32(static_cast<std::uint32_t>(x), low) |
+               std::uint64_t{_pdep_u32(static_cast<std::uint32_t>(x >> _mm_popcnt_u32(low)),
+                                       static_cast<std::uint32_t>(m >> 32))}
+                   << 32;
+#endif
+    }
+
+    // As blocks::depthEnd, for every position at once. Most blocks are settled from the braces
+    // in their order, one bit each (set for an opening one): closing braces that lead by the
+    // depth or more end it at the one that reaches it; if fewer lead and every closing brace
+    // after them directly follows an opening one, each closes that one and the depth stays up.
+    // Otherwise each opening brace is a step of +1, each closing one of -1, and their sums from
+    // the block's start are added up in six shifts, after which the first closing brace where
+    // the sum is -depth is where the depth ends. The sums stay within -64 to 64, so bytes hold
+    // them. The caller passes a depth from 1 to as many as there are closing braces.
+    TESSARY_AVX512 static std::uint64_t depthEnd(std::uint64_t opens, std::uint64_t closes,
+                                                 unsigned depth) {
+        const std::uint64_t braces = opens | closes;
+        const std::uint64_t order = extract(opens, braces);
+        const unsigned count = ones(braces);
+        const auto leading = std::min(static_cast<unsigned>(std::countr_zero(order)), count);
+        if (leading >= depth) return deposit(std::uint64_t{1} << (depth - 1), braces);
+        // At least one brace follows the leading ones: an opening one.
+        const std::uint64_t rest = order >> leading;
+        const std::uint64_t closing = ~rest & (~std::uint64_t{0} >> (64 - (count - leading)));
+        if ((closing & ~(rest << 1)) == 0) return 0;
+        alignas(64) static constexpr std::array<std::array<char, 64>, 6> kShifts = shiftIndices();
+        V sums = _mm512_sub_epi8(_mm512_movm_epi8(closes), _mm512_movm_epi8(opens));
+#pragma GCC unroll 6
+        for (std::size_t k = 0; k < kShifts.size(); ++k) {
+            const std::uint64_t moved = ~std::uint64_t{0} << (std::size_t{1} << k);
+            sums = _mm512_add_epi8(
+                sums, _mm512_maskz_permutexvar_epi8(moved, load(kShifts[k].data()), sums));
+        }
+        const V zero = _mm512_set1_epi8(static_cast<char>(-static_cast<int>(depth)));
+        const Mask ends = _mm512_mask_cmpeq_epi8_mask(closes, sums, zero);
+        return ends & (~ends + 1);
+    }
+
+    // The bytes of the block at `from` whose bits are set in `kept`, in order, written from `to`
+    // with as many bytes after them as make sixty-four.
+    TESSARY_AVX512 static void keepBytes(const char* from, std::uint64_t kept, char* to) {
+        _mm512_storeu_si512(to, _mm512_maskz_compress_epi8(kept, load(from)));
     }
 
     // The AVX2 kernel's, whose target this one's includes: a multiplication of one 64-bit mask

@@ -34,6 +34,8 @@ struct Sse2 {
     static V splat(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
     static V lower(V v) { return _mm_or_si128(v, splat(0x20)); }
     static V equal(V v, int c) { return _mm_cmpeq_epi8(v, splat(c)); }
+    static V equal(V a, V b) { return _mm_cmpeq_epi8(a, b); }
+    static V broadcast(char c) { return _mm_set1_epi8(c); }
     // Bytes from `first` to `first + length - 1`: moved to the bottom of the signed bytes, as
     // SSE2 compares signed bytes only.
     static V inRange(V v, int first, int length) {
