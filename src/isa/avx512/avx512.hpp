@@ -121,13 +121,14 @@ struct Avx512 {
                 }
                 return next;
             }();
-            const V seconds = lookUp(kPairs.data() + 128, v);
-            // Each byte's second-letter bits under the byte before it (the two-table form, with
-            // the table twice: the one-table form warns of an undefined source in GCC's header).
-            const V next = _mm512_permutex2var_epi8(seconds, load(kNext.data()), seconds);
-            const Mask pairs =
-                _mm512_test_epi8_mask(lookUp(kPairs.data(), v), next) | std::uint64_t{1} << 63;
-            m.first = _mm512_mask_test_epi8_mask(ascii & pairs, entries, splat(kPlace));
+            // Each byte's next byte under it, looked up beside the byte itself (the two-table
+            // form, with the block twice: the one-table form warns of an undefined source in
+            // GCC's header).
+            const V next = _mm512_permutex2var_epi8(v, load(kNext.data()), v);
+            const std::uint64_t pairs =
+                _mm512_test_epi8_mask(lookUp(kPairs.data(), v), lookUp(kPairs.data() + 128, next));
+            m.first = _mm512_mask_test_epi8_mask(ascii, entries, splat(kPlace)) &
+                      (pairs | std::uint64_t{1} << 63);
             m.second = _mm512_mask_test_epi8_mask(ascii, entries, splat(kPlace << 1));
             m.third = _mm512_mask_test_epi8_mask(ascii, entries, splat(kPlace << 2));
         } else {
