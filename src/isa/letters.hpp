@@ -36,15 +36,60 @@ constexpr LetterRuns runsOf(std::uint32_t set) {
     return r;
 }
 
-// Sets fixed when compiling: the letters that stand first, second and third in some keyword.
-template <std::uint32_t First, std::uint32_t Second, std::uint32_t Third>
+// Letters by letter: entry n is a set of letters that may follow 'A' + n.
+using LetterPairs = std::array<std::uint32_t, 26>;
+
+// Sets fixed when compiling: the letters that stand first, second and third in some keyword,
+// and which second letters stand after each first one, for a kernel that can test pairs.
+template <std::uint32_t First, std::uint32_t Second, std::uint32_t Third, LetterPairs Pairs>
 struct LetterSet {
     static constexpr bool kFixed = true;
     static constexpr std::uint32_t mask = First;
     static constexpr std::array<std::uint32_t, kTestedLetters> kSets{First, Second, Third};
     static constexpr std::array<LetterRuns, kTestedLetters> kRuns{runsOf(First), runsOf(Second),
                                                                   runsOf(Third)};
+    static constexpr LetterPairs kPairs = Pairs;
 };
+
+// The pairs of first and second letters as two tables of eight bits: the second letters that
+// follow the same first letters share a bit (the groups past the eighth share the last one,
+// which lets more pairs pass but none fail), `second[n]` is the bit of 'A' + n and `first[n]`
+// the bits of the letters that may follow 'A' + n, so a pair may begin a word the scan looks
+// for when the two share a bit.
+struct PairBits {
+    std::array<std::uint8_t, 26> first{};
+    std::array<std::uint8_t, 26> second{};
+};
+
+constexpr PairBits pairBitsOf(const LetterPairs& pairs) {
+    PairBits bits;
+    std::array<std::uint32_t, 8> groups{};
+    std::size_t count = 0;
+    for (unsigned letter = 0; letter < 26; ++letter) {
+        // The first letters this one may follow.
+        std::uint32_t after = 0;
+        for (unsigned first = 0; first < 26; ++first) {
+            if ((pairs[first] >> letter & 1u) != 0) after |= 1u << first;
+        }
+        if (after == 0) continue;
+        std::size_t g = 0;
+        while (g < count && groups[g] != after) ++g;
+        if (g == count) {
+            if (count < groups.size()) {
+                groups[count++] = after;
+            } else {
+                g = groups.size() - 1;
+            }
+        }
+        bits.second[letter] = static_cast<std::uint8_t>(1u << g);
+        for (unsigned first = 0; first < 26; ++first) {
+            if ((after >> first & 1u) != 0) {
+                bits.first[first] = static_cast<std::uint8_t>(bits.first[first] | 1u << g);
+            }
+        }
+    }
+    return bits;
+}
 
 // The first three letters of one keyword, chosen at run time; no letters at all when `mask` is
 // 0, for a walk that looks for terminators only.

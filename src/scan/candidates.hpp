@@ -97,9 +97,11 @@ struct NoCopy {
 
 namespace blocks {
 
-// Reports the words at base + each set bit of `words`, in order.
+// Reports the words at base + each set bit of `words`, in order: all at once to a visitor that
+// takes a block's words together (one that never stops), otherwise one at a time.
 template <typename Visitor>
 std::size_t reportWords(std::size_t base, std::uint64_t words, Visitor& visitor) {
+    if constexpr (requires { visitor.words(base, words); }) return visitor.words(base, words);
     for (; words != 0; words &= words - 1) {
         if (const std::size_t stop = visitor.word(base + lowest(words)); stop != kContinue) {
             return stop;

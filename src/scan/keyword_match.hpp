@@ -22,7 +22,17 @@ constexpr std::uint32_t keywordLettersAt(std::size_t k) {
     }
     return letters;
 }
-using KeywordLetters = LetterSet<keywordLettersAt(0), keywordLettersAt(1), keywordLettersAt(2)>;
+// The letters that stand second in some keyword after each first letter.
+constexpr LetterPairs keywordPairs() {
+    LetterPairs pairs{};
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind == ClauseKind::Terminator) continue;
+        pairs[static_cast<std::size_t>(row.key[0] - 'A')] |= 1u << (row.key[1] - 'A');
+    }
+    return pairs;
+}
+using KeywordLetters =
+    LetterSet<keywordLettersAt(0), keywordLettersAt(1), keywordLettersAt(2), keywordPairs()>;
 
 // The letters a search for keyword `row` tests, or none for the terminator.
 constexpr OneKeyword lettersOf(std::int32_t row) {
@@ -120,11 +130,25 @@ constexpr std::uint32_t findMultiplier() {
 }
 inline constexpr std::uint32_t kSlotMultiplier = findMultiplier();
 
-struct KeywordSlot {
-    // The first word's first eight letters folded to lower case, as in KeywordWord; an empty
-    // slot matches nothing, since its row is 0.
-    std::uint64_t head = 0, headMask = 0;
+// The keyword a slot holds, as what its word start's eight bytes are compared with. Sixty-four
+// bytes, so that a slot is found with one shift of its index.
+struct alignas(64) KeywordSlot {
+    // The eight bytes with `fold` set (the first word's letters folded to lower case) are xored
+    // with `spaced`: the first word's first eight letters, folded, and for a keyword of one word
+    // of at most seven letters the space after it, the way keywords are most often written.
+    // The keyword's letters stand there when `letters` keeps no bit of the difference, and such
+    // a keyword with its space when `spacedMask` keeps none. Bit 0x20 of the first byte, which
+    // the fold always sets, is left out of `letters`, so that `spaced` can clear it to match no
+    // space; an empty slot keeps only that bit, which the fold sets and `spaced` does not, so it
+    // matches nothing.
+    std::uint64_t fold = 0x20, spaced = 0, letters = 0x20, spacedMask = 0x20;
     std::int32_t row = 0;
+    // The byte after a first word of at most seven letters stands in the same eight bytes, this
+    // far up, and is kept as it is; a longer first word has no byte there to test, and a space
+    // takes its place.
+    std::uint32_t afterShift = 0;
+    std::uint8_t afterKept = 0;
+    std::uint8_t afterFill = ' ';
     // A keyword of one word of at most seven letters: the eight bytes at its start hold the
     // whole word and the whitespace after it.
     bool short_ = false;
@@ -132,6 +156,7 @@ struct KeywordSlot {
 };
 
 constexpr std::array<KeywordSlot, kSlotCount> makeSlots() {
+    constexpr std::uint64_t kCase = 0x2020202020202020u;
     std::array<KeywordSlot, kSlotCount> slots{};
     for (const KeywordRow& row : kKeywordTable) {
         if (row.kind == ClauseKind::Terminator) continue;
@@ -139,9 +164,24 @@ constexpr std::array<KeywordSlot, kSlotCount> makeSlots() {
         // The key is its words, each followed by one space.
         const std::size_t length = row.key.find(' ');
         const bool oneWord = length + 1 == row.key.size();
-        slots[slotOf(prefixOf(row), kSlotMultiplier)] = {first.head, first.headMask, row.index,
-                                                         oneWord && length <= 7,
-                                                         static_cast<std::uint32_t>(length)};
+        const bool inHead = length <= 7;
+        KeywordSlot& slot = slots[slotOf(prefixOf(row), kSlotMultiplier)];
+        slot.row = row.index;
+        slot.afterShift = inHead ? static_cast<std::uint32_t>(8 * length) : 0;
+        slot.afterKept = inHead ? 0xFF : 0;
+        slot.afterFill = inHead ? 0 : ' ';
+        slot.short_ = oneWord && inHead;
+        slot.length = static_cast<std::uint32_t>(length);
+        slot.fold = first.headMask & kCase;
+        slot.letters = first.headMask & ~std::uint64_t{0x20};
+        if (slot.short_) {
+            const std::uint64_t space = std::uint64_t{0xFF} << slot.afterShift;
+            slot.spaced = first.head | (space & kCase);
+            slot.spacedMask = first.headMask | space;
+        } else {
+            slot.spaced = first.head & ~std::uint64_t{0x20};
+            slot.spacedMask = first.headMask;
+        }
     }
     return slots;
 }
@@ -192,49 +232,58 @@ template <typename CodeUnit>
     return i + 1 - p;
 }
 
-// The keyword that stands at word start `p`, or row 0. The first three letters pick the one
-// keyword that can; in UTF-8 text with eight bytes left, one load of them is compared with its
-// first eight letters, and for a short keyword of one word the whitespace after it is taken from
-// the same eight bytes, so a word that is no keyword costs one load, one fold, one
-// multiplication and one comparison.
+// The keyword that stands at word start `p`, or row 0.
 struct KeywordAt {
     std::int32_t row = 0;
     std::size_t length = 0;
 };
 
+// As keywordAt, where eight bytes of UTF-8 text stand from `p`, calling `hit(row, length)` for
+// the keyword found. The first three letters pick the one keyword that can stand there; one
+// load of the eight bytes, folded and xored with the slot's, tells whether its first eight
+// letters stand there and, for a short keyword, whether one space follows them; only then is
+// other whitespace after the first word tested, in the same bytes when it stands there, and
+// only a keyword of two words or one long word is matched further. A word that is no keyword
+// costs one load, one multiplication and one test of the difference. The eight bytes are read
+// as one little-endian number (byte k of the text is bits 8k to 8k + 7, as the slots are
+// built), so only little-endian targets call this.
+template <typename Hit>
+[[gnu::always_inline]] inline void keywordAtWithRoom(std::string_view s, std::size_t p, Hit&& hit) {
+    std::uint64_t raw;
+    std::memcpy(&raw, s.data() + p, 8);
+    const KeywordSlot& slot = kKeywordSlots[slotOf(
+        (static_cast<std::uint32_t>(raw) | 0x202020u) & 0xFFFFFFu, kSlotMultiplier)];
+    const std::uint64_t difference = (raw | slot.fold) ^ slot.spaced;
+    if ((difference & slot.letters) != 0) return;
+    if ((difference & slot.spacedMask) == 0) return hit(slot.row, std::size_t{slot.length} + 1);
+    const auto after = static_cast<std::uint8_t>(
+        (static_cast<std::uint8_t>(raw >> slot.afterShift) & slot.afterKept) | slot.afterFill);
+    if (!text::isWhitespace(after)) return;
+    if (slot.short_) return hit(slot.row, std::size_t{slot.length} + 1);
+    if (const std::size_t length = matchWordsAt(s, p, slot.row, true); length != 0) {
+        hit(slot.row, length);
+    }
+}
+
 template <typename CodeUnit>
 [[gnu::always_inline]] inline KeywordAt keywordAt(std::basic_string_view<CodeUnit> s,
                                                   std::size_t p) {
-    std::int32_t row = 0;
-    bool headChecked = false;
-    // The eight bytes are read as one little-endian number: byte k of the text is bits 8k to
-    // 8k + 7, as the slots' heads and prefixes are built.
     if constexpr (std::is_same_v<CodeUnit, char> && std::endian::native == std::endian::little) {
         if (p + 8 <= s.size()) {
-            std::uint64_t raw;
-            std::memcpy(&raw, s.data() + p, 8);
-            const std::uint64_t word = raw | 0x2020202020202020u;
-            const KeywordSlot& slot = kKeywordSlots[slotOf(
-                static_cast<std::uint32_t>(word) & 0xFFFFFFu, kSlotMultiplier)];
-            if ((word & slot.headMask) != slot.head || slot.row == 0) return {};
-            if (slot.short_) {
-                const auto after = static_cast<unsigned char>(raw >> (8 * slot.length));
-                if (!text::isWhitespace(after)) return {};
-                return {slot.row, slot.length + 1};
-            }
-            row = slot.row;
-            headChecked = true;
+            KeywordAt found;
+            keywordAtWithRoom(s, p, [&found](std::int32_t row, std::size_t length) {
+                found = {row, length};
+            });
+            return found;
         }
     }
-    if (!headChecked) {
-        // Every keyword's first word has more than three letters.
-        if (p + 3 > s.size()) return {};
-        const unsigned a = text::unit(s[p]), b = text::unit(s[p + 1]), c = text::unit(s[p + 2]);
-        if ((a | b | c) > 0x7F) return {};
-        row = kKeywordSlots[slotOf(foldedPrefix(a, b, c), kSlotMultiplier)].row;
-        if (row == 0) return {};
-    }
-    const std::size_t length = matchWordsAt(s, p, row, headChecked);
+    // Every keyword's first word has more than three letters.
+    if (p + 3 > s.size()) return {};
+    const unsigned a = text::unit(s[p]), b = text::unit(s[p + 1]), c = text::unit(s[p + 2]);
+    if ((a | b | c) > 0x7F) return {};
+    const std::int32_t row = kKeywordSlots[slotOf(foldedPrefix(a, b, c), kSlotMultiplier)].row;
+    if (row == 0) return {};
+    const std::size_t length = matchWordsAt(s, p, row);
     if (length == 0) return {};
     return {row, length};
 }

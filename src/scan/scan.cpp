@@ -12,35 +12,67 @@
 namespace tessary {
 namespace {
 
-// Where one keyword occurs: its first few starts, with the length of the keyword at each, and
-// its last one. The walk asks each keyword once for its first start at or after some position;
-// in most statements the answer is among the first few and no second pass over the text is
-// needed, nor a second match of the keyword there.
+// Where the keywords occur, by row (the terminator's included): each row's first few starts,
+// with the length of the keyword at each, and its last one. The walk asks each keyword once for
+// its first start at or after some position; in most statements the answer is among the first
+// few and no second pass over the text is needed, nor a second match of the keyword there.
+// Each field is an array indexed by the row itself, so that a start of a keyword whose first
+// starts are all kept, as in text full of one keyword, is recorded with one test and one store.
 struct Occurrences {
     static constexpr std::size_t kKept = 4;
-    // How many starts were seen, counted up to kKept; `last` is valid once it is not 0.
-    std::size_t kept = 0;
-    std::size_t last;
-    std::array<std::size_t, kKept> first;
+    // Row 0 is no keyword's, and unused.
+    static constexpr std::size_t kRows = kClauseCount + 1;
+    // How many starts each row has seen, counted up to kKept; its `last` is valid once this is
+    // not 0.
+    std::array<std::size_t, kRows> kept{};
+    std::array<std::size_t, kRows> last;
+    std::array<std::array<std::size_t, kKept>, kRows> first;
     // The terminator's are not kept: it is one unit long.
-    std::array<std::size_t, kKept> length;
+    std::array<std::array<std::size_t, kKept>, kRows> length;
 
-    void add(std::size_t p, std::size_t size) {
-        if (kept < kKept) {
-            length[kept] = size;
-            first[kept++] = p;
+    void add(std::size_t row, std::size_t p, std::size_t size) {
+        if (std::size_t& k = kept[row]; k < kKept) {
+            length[row][k] = size;
+            first[row][k++] = p;
         }
-        last = p;
+        last[row] = p;
     }
 
-    // The occurrences at base + each set bit.
-    void addAll(std::size_t base, std::uint64_t bits) {
-        for (; bits != 0 && kept < kKept; bits &= bits - 1) {
-            add(base + static_cast<std::size_t>(std::countr_zero(bits)), 1);
+    // The occurrences of `row` at base + each set bit.
+    void addAll(std::size_t row, std::size_t base, std::uint64_t bits) {
+        for (; bits != 0 && kept[row] < kKept; bits &= bits - 1) {
+            add(row, base + static_cast<std::size_t>(std::countr_zero(bits)), 1);
         }
-        if (bits != 0) last = base + static_cast<std::size_t>(63 - std::countl_zero(bits));
+        if (bits != 0) last[row] = base + static_cast<std::size_t>(63 - std::countl_zero(bits));
     }
 };
+
+// A block with at least this many word starts has them tested in a loop of its own, out of the
+// walk's: few blocks of most text have as many, the call costs a few words' tests, and the
+// walk's loop, which must keep its own values in registers, has none to spare for a tight loop.
+inline constexpr int kManyWords = 3;
+
+// Whether `bits` has at least kManyWords bits set, without a population count, which targets
+// without its instruction turn into a call.
+constexpr bool hasManyWords(std::uint64_t bits) {
+    for (int i = 1; i < kManyWords; ++i) bits &= bits - 1;
+    return bits != 0;
+}
+
+// The keywords at the word starts base + each set bit of `words` in UTF-8 text `s`, which holds
+// eight bytes after each, recorded in `occurrences`; returns the rows found, as bits.
+[[gnu::noinline]] std::uint32_t recordManyWords(std::string_view s, std::size_t base,
+                                                std::uint64_t words, Occurrences& occurrences) {
+    std::uint32_t rows = 0;
+    for (; words != 0; words &= words - 1) {
+        const std::size_t p = base + static_cast<std::size_t>(std::countr_zero(words));
+        keywordAtWithRoom(s, p, [&](std::int32_t row, std::size_t length) {
+            occurrences.add(static_cast<std::size_t>(row), p, length);
+            rows |= 1u << row;
+        });
+    }
+    return rows;
+}
 
 // The keyword search over one statement. Opaque text (and, structured, the depth of the
 // parentheses) is tracked from the start of the text: every search starts at the beginning or
@@ -58,20 +90,36 @@ class Scanner {
             Scanner& scanner;
             View source;
             const Copy& copy;
+            // Once the copy is written, in the copy, the text the walk reads.
+            View text() const { return Copy::kCopies && !copy.written() ? source : scanner.s_; }
             std::size_t word(std::size_t p) {
                 // Words start here, so only the keyword's own letters and spaces are left to
-                // compare, and at most one keyword can stand here. Once the copy is written,
-                // in the copy, the text the walk reads.
-                const View text = Copy::kCopies && !copy.written() ? source : scanner.s_;
-                if (const KeywordAt k = keywordAt(text, p); k.row != 0) {
-                    scanner.at(k.row).add(p, k.length);
+                // compare, and at most one keyword can stand here.
+                if (const KeywordAt k = keywordAt(text(), p); k.row != 0) {
+                    scanner.occurrences_.add(static_cast<std::size_t>(k.row), p, k.length);
                     scanner.present_ |= 1u << k.row;
                 }
                 return kContinue;
             }
+            // A block's words at base + each set bit: many of them in a loop of their own,
+            // where the text holds eight units after the block.
+            std::size_t words(std::size_t base, std::uint64_t bits) {
+                if constexpr (std::is_same_v<CodeUnit, char> &&
+                              std::endian::native == std::endian::little) {
+                    if (hasManyWords(bits)) {
+                        if (const View s = text(); base + kBlockSize + 7 <= s.size()) {
+                            scanner.present_ |=
+                                recordManyWords(s, base, bits, scanner.occurrences_);
+                            return kContinue;
+                        }
+                    }
+                }
+                for (; bits != 0; bits &= bits - 1) word(base + blocks::lowest(bits));
+                return kContinue;
+            }
             // Called for a block's terminators only when it has any.
             std::size_t terminators(std::size_t base, std::uint64_t bits) {
-                scanner.at(kTerminatorIndex).addAll(base, bits);
+                scanner.occurrences_.addAll(kTerminatorIndex, base, bits);
                 scanner.present_ |= 1u << kTerminatorIndex;
                 return kContinue;
             }
@@ -85,7 +133,7 @@ class Scanner {
         std::uint32_t rows = present_ & (~std::uint32_t{0} << (after + 1));
         for (; rows != 0; rows &= rows - 1) {
             const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
-            if (at(row).last >= from) return row;
+            if (occurrences_.last[static_cast<std::size_t>(row)] >= from) return row;
         }
         return kTerminatorIndex + 1;
     }
@@ -99,14 +147,16 @@ class Scanner {
     // First start of keyword `row` at or after `from`, which `nextOccurring` has confirmed.
     // `start`, at or before `from`, lies outside quoted text.
     Start find(std::size_t start, std::size_t from, std::int32_t row) const {
-        const Occurrences& o = at(row);
-        if (o.kept == 0) return {n_, 0};
-        for (std::size_t j = 0; j < o.kept; ++j) {
-            if (o.first[j] >= from) return {o.first[j], o.length[j]};
+        const auto r = static_cast<std::size_t>(row);
+        const std::size_t kept = occurrences_.kept[r];
+        const auto& first = occurrences_.first[r];
+        if (kept == 0) return {n_, 0};
+        for (std::size_t j = 0; j < kept; ++j) {
+            if (first[j] >= from) return {first[j], occurrences_.length[r][j]};
         }
         // Past the kept starts: a keyword start lies outside quotes, and so does the position
         // after its first letter.
-        start = std::max(start, o.first[o.kept - 1] + 1);
+        start = std::max(start, first[kept - 1] + 1);
         struct Search {
             View s;
             std::size_t from;
@@ -132,12 +182,15 @@ class Scanner {
     // Where the text after the last terminator before `end` starts, or 0 when none stands before
     // it: from the kept starts, or by a walk past them when more stood before `end`.
     std::size_t afterLastTerminator(std::size_t end) const {
-        const Occurrences& o = at(kTerminatorIndex);
-        if (o.kept == 0 || o.first[0] >= end) return 0;
-        if (o.last < end) return o.last + 1;
+        const std::size_t kept = occurrences_.kept[kTerminatorIndex];
+        const auto& first = occurrences_.first[kTerminatorIndex];
+        if (kept == 0 || first[0] >= end) return 0;
+        if (occurrences_.last[kTerminatorIndex] < end) {
+            return occurrences_.last[kTerminatorIndex] + 1;
+        }
         std::size_t last = 0;
-        for (std::size_t j = 0; j < o.kept && o.first[j] < end; ++j) last = o.first[j];
-        if (o.kept < Occurrences::kKept || last != o.first[o.kept - 1]) return last + 1;
+        for (std::size_t j = 0; j < kept && first[j] < end; ++j) last = first[j];
+        if (kept < Occurrences::kKept || last != first[kept - 1]) return last + 1;
         struct Last {
             std::size_t end;
             std::size_t last;
@@ -154,14 +207,9 @@ class Scanner {
     }
 
   private:
-    Occurrences& at(std::int32_t row) { return occurrences_[static_cast<std::size_t>(row - 1)]; }
-    const Occurrences& at(std::int32_t row) const {
-        return occurrences_[static_cast<std::size_t>(row - 1)];
-    }
-
     View s_;
     std::size_t n_;
-    std::array<Occurrences, kClauseCount> occurrences_;
+    Occurrences occurrences_;
     // The rows whose keyword occurs at all, as bits 1-18.
     std::uint32_t present_ = 0;
 };

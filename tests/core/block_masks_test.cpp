@@ -18,8 +18,10 @@ namespace {
 using PlaceSets = std::array<std::uint32_t, 3>;
 constexpr PlaceSets kKeywordPlaces{keywordLettersAt(0), keywordLettersAt(1), keywordLettersAt(2)};
 
-// What the block classification must find, stated one byte at a time.
-BlockMasks expected(const std::array<char, kBlockSize>& block, const PlaceSets& places) {
+// What the block classification must find, stated one byte at a time; with `pairs`, a word
+// start's first two letters must also be one of them (unless the second is past the block).
+BlockMasks expected(const std::array<char, kBlockSize>& block, const PlaceSets& places,
+                    const LetterPairs* pairs = nullptr) {
     BlockMasks m;
     for (std::size_t k = 0; k < kBlockSize; ++k) {
         const std::uint64_t bit = std::uint64_t{1} << k;
@@ -34,8 +36,14 @@ BlockMasks expected(const std::array<char, kBlockSize>& block, const PlaceSets& 
             const unsigned u = text::upper(block[at]) - 'A';
             return u < 26 && (places[letter] >> u & 1u) != 0;
         };
+        const auto paired = [&] {
+            if (pairs == nullptr || k + 1 >= kBlockSize) return true;
+            const unsigned first = text::upper(block[k]) - 'A';
+            const unsigned second = text::upper(block[k + 1]) - 'A';
+            return first < 26 && second < 26 && ((*pairs)[first] >> second & 1u) != 0;
+        };
         const bool afterName = k > 0 && text::isNameChar(block[k - 1]);
-        if (tested(k, 0) && tested(k + 1, 1) && tested(k + 2, 2) && !afterName) {
+        if (tested(k, 0) && tested(k + 1, 1) && tested(k + 2, 2) && paired() && !afterName) {
             m.wordStarts |= bit;
         }
     }
@@ -43,7 +51,8 @@ BlockMasks expected(const std::array<char, kBlockSize>& block, const PlaceSets& 
 }
 
 template <typename Classify>
-void expectEveryByteAtEveryPlace(Classify classify, const PlaceSets& places = kKeywordPlaces) {
+void expectEveryByteAtEveryPlace(Classify classify, const PlaceSets& places = kKeywordPlaces,
+                                 const LetterPairs* pairs = nullptr) {
     // Each byte value at every place of a block, among neighbours that make it a word start
     // when it is a keyword letter ("WHERE" written over it, the byte standing for its first,
     // second or third letter) and among spaces.
@@ -61,7 +70,7 @@ void expectEveryByteAtEveryPlace(Classify classify, const PlaceSets& places = kK
                     }
                     block[at] = static_cast<char>(value);
                     const BlockMasks got = classify(block.data());
-                    const BlockMasks want = expected(block, places);
+                    const BlockMasks want = expected(block, places, pairs);
                     ASSERT_EQ(got.single, want.single) << value << " at " << at;
                     ASSERT_EQ(got.dbl, want.dbl) << value << " at " << at;
                     ASSERT_EQ(got.bracket, want.bracket) << value << " at " << at;
@@ -71,6 +80,19 @@ void expectEveryByteAtEveryPlace(Classify classify, const PlaceSets& places = kK
                         << value << " at " << at << " as letter " << letter;
                 }
             }
+        }
+    }
+}
+
+// The pairs' bits admit every pair of the keywords' first two letters and, with the groups of
+// second letters the keyword table has now, no other.
+TEST(BlockMasks, PairBitsAdmitTheKeywordPairsOnly) {
+    const PairBits bits = pairBitsOf(KeywordLetters::kPairs);
+    for (unsigned first = 0; first < 26; ++first) {
+        for (unsigned second = 0; second < 26; ++second) {
+            const bool pair = (KeywordLetters::kPairs[first] >> second & 1u) != 0;
+            EXPECT_EQ((bits.first[first] & bits.second[second]) != 0, pair)
+                << static_cast<char>('A' + first) << static_cast<char>('A' + second);
         }
     }
 }
@@ -95,10 +117,11 @@ TEST(BlockMasks, Avx2ClassifiesEveryByte) {
                                 kWherePlaces);
 }
 
+// The AVX-512 kernel tests the keywords' first two letters as pairs too.
 TEST(BlockMasks, Avx512ClassifiesEveryByte) {
     if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
-    expectEveryByteAtEveryPlace(
-        [](const char* p) { return Avx512::classify(p, KeywordLetters{}); });
+    expectEveryByteAtEveryPlace([](const char* p) { return Avx512::classify(p, KeywordLetters{}); },
+                                kKeywordPlaces, &KeywordLetters::kPairs);
     expectEveryByteAtEveryPlace([](const char* p) { return Avx512::classify(p, kWhere); },
                                 kWherePlaces);
 }

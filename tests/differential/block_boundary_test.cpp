@@ -222,5 +222,40 @@ TEST(BlockBoundaries, StructuredLongRunsAreSkippedWhole) {
     }
 }
 
+// A block with many word starts has them tested in a loop of its own, where eight bytes stand
+// after the block: keywords many to a block, followed by one space, other whitespace, a control
+// byte or nothing, in either case, with words that begin as keywords do among them, moved across
+// every position of two blocks and repeated so that the last ones fall near the end of the
+// text, flat and by structure.
+TEST(BlockBoundaries, BlocksDenseWithWordsReadAsTheReferenceDoes) {
+    using namespace std::string_view_literals;
+    constexpr std::string_view kDense[] = {
+        "SELECT SELECT select SeLeCt "sv,
+        "WHERE\tFROM\nGROUP BY ORDER\r\nBY HAVING\vUNION\fPIVOT "sv,
+        "WHEREVER SELECTION FROMAGE UPDATED ORDERING GROUPS INSERTING PREFERENCES "sv,
+        "PARAMETERS TRANSFORM PREFERENCE NOCONSOLE PLAIN NOWAIT PIVOT UNION "sv,
+        "INSERT INTO UPDATE DELETE FROM a,FROM b,WHERE(GROUP  BY) ORDERBY "sv,
+        "SELECT\x01"
+        "FROM\0WHERE\x7FHAVING\xA0UNION x "sv,
+    };
+    for (const std::string_view piece : kDense) {
+        for (std::size_t filler = 0; filler <= 130; ++filler) {
+            for (const int copies : {1, 3, 9}) {
+                std::string text = "SELECT " + std::string(filler, 'a') + " ";
+                for (int i = 0; i < copies; ++i) text += piece;
+                for (const bool structured : {false, true}) {
+                    clsTessary ours;
+                    reference::PlainTessary plain;
+                    ours.SQLStructured(structured ? kTrue : kFalse);
+                    plain.SQLStructured(structured ? kTrue : kFalse);
+                    ours.SQLInputString(text);
+                    plain.SQLInputString(text);
+                    ASSERT_EQ(difference(stateOf(plain), stateOf(ours)), "") << literal(text);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessary::testing

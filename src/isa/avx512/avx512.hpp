@@ -99,18 +99,55 @@ struct Avx512 {
         return t;
     }
 
+    // For a fixed set, its pairs of first and second letters (PairBits) by byte, either case:
+    // the first letters' bits in the first 128 entries, the second letters' in the next.
+    template <typename Letters>
+    static constexpr std::array<char, 256> pairTables() {
+        constexpr PairBits bits = pairBitsOf(Letters::kPairs);
+        std::array<char, 256> t{};
+        for (unsigned letter = 0; letter < 26; ++letter) {
+            for (const unsigned byte : {'A' + letter, 'a' + letter}) {
+                t[byte] = static_cast<char>(bits.first[letter]);
+                t[128 + byte] = static_cast<char>(bits.second[letter]);
+            }
+        }
+        return t;
+    }
+
+    // The entries of a table of 128 for the low seven bits of each byte.
+    TESSARY_AVX512 static V lookUp(const char* table, V v) {
+        return _mm512_permutex2var_epi8(load(table), v, load(table + 64));
+    }
+
     // As Sse2::letterMasks, from one lookup of each byte in a table of 128 entries; a test of
-    // the entries' bits within the ASCII bytes gives each mask.
+    // the entries' bits within the ASCII bytes gives each mask. A fixed set's first letters are
+    // tested with the letter after them as pairs, which turns away most words that merely begin
+    // with letters of the set (the block's last byte, whose next one is not here, is tested
+    // alone).
     template <typename Letters>
     TESSARY_AVX512 static LetterMasks letterMasks(V v, const Letters& letters) {
         alignas(64) static constexpr std::array<char, 128> kTable = asciiTable<Letters>();
-        const V entries =
-            _mm512_permutex2var_epi8(load(kTable.data()), v, load(kTable.data() + 64));
+        const V entries = lookUp(kTable.data(), v);
         const Mask ascii = _mm512_testn_epi8_mask(v, splat(0x80));
         LetterMasks m;
         m.notName = _mm512_mask_testn_epi8_mask(ascii, entries, splat(kName));
         if constexpr (Letters::kFixed) {
-            m.first = _mm512_mask_test_epi8_mask(ascii, entries, splat(kPlace));
+            alignas(64) static constexpr std::array<char, 256> kPairs = pairTables<Letters>();
+            alignas(64) static constexpr std::array<char, 64> kNext = [] {
+                std::array<char, 64> next{};
+                for (std::size_t i = 0; i < next.size(); ++i) {
+                    next[i] = static_cast<char>(i + 1 < next.size() ? i + 1 : i);
+                }
+                return next;
+            }();
+            // Each byte's next byte under it, looked up beside the byte itself (the two-table
+            // form, with the block twice: the one-table form warns of an undefined source in
+            // GCC's header).
+            const V next = _mm512_permutex2var_epi8(v, load(kNext.data()), v);
+            const std::uint64_t pairs =
+                _mm512_test_epi8_mask(lookUp(kPairs.data(), v), lookUp(kPairs.data() + 128, next));
+            m.first = _mm512_mask_test_epi8_mask(ascii, entries, splat(kPlace)) &
+                      (pairs | std::uint64_t{1} << 63);
             m.second = _mm512_mask_test_epi8_mask(ascii, entries, splat(kPlace << 1));
             m.third = _mm512_mask_test_epi8_mask(ascii, entries, splat(kPlace << 2));
         } else {
