@@ -213,7 +213,9 @@ inline ParenWalk walkParens(std::uint64_t opens, std::uint64_t closes) {
 // them: most blocks hold no candidate, and for them only the depth is carried on. A block deeper
 // inside than it has ")" and one whose parentheses open and close in turn are read from the
 // counts and the running parity of the parentheses, as quotes are; in any other order the
-// parentheses are walked when the bits are wanted, and else only the ")" are looked at.
+// parentheses are walked when the bits are wanted, and else only the ")" are looked at. A kernel
+// that can read a shallow block's depths at once (depthZero) does so instead of the order
+// checks and the walk.
 template <BlockKernel Kernel>
 std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t& depth,
                           bool wanted) {
@@ -227,6 +229,11 @@ std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t
     if (before > closeCount) {
         depth = before + rise - closeCount;
         return 0;
+    }
+    if constexpr (requires { Kernel::depthZero(opens, closes, depth); }) {
+        if (const std::optional<std::uint64_t> zero = Kernel::depthZero(opens, closes, depth)) {
+            return *zero;
+        }
     }
     // A block with candidates to report is worth a look at the order of its parentheses; most
     // have none, and only the depth after them is carried on.
