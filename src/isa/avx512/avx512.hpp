@@ -128,6 +128,9 @@ struct Avx512 {
     TESSARY_AVX512 static std::optional<std::uint64_t> depthZero(std::uint64_t opens,
                                                                  std::uint64_t closes,
                                                                  std::size_t& depth) {
+        if (const std::optional<std::uint64_t> zero = Avx2::depthZero(opens, closes, depth)) {
+            return zero;
+        }
         V level = _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(closes, splat(-1)), opens, splat(1));
         level = _mm512_add_epi8(level, _mm512_bslli_epi128(level, 1));
         level = _mm512_add_epi8(level, _mm512_bslli_epi128(level, 2));
