@@ -230,10 +230,8 @@ std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t
         depth = before + rise - closeCount;
         return 0;
     }
-    if constexpr (requires { Kernel::depthZero(opens, closes, depth); }) {
-        if (const std::optional<std::uint64_t> zero = Kernel::depthZero(opens, closes, depth)) {
-            return *zero;
-        }
+    if constexpr (requires(std::uint64_t zero) { Kernel::depthZero(opens, closes, depth, zero); }) {
+        if (std::uint64_t zero = 0; Kernel::depthZero(opens, closes, depth, zero)) return zero;
     }
     // A block with candidates to report is worth a look at the order of its parentheses; most
     // have none, and only the depth after them is carried on.

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "isa/kernel.hpp"
 #include "isa/letters.hpp"
@@ -186,19 +185,20 @@ struct Avx2 {
 
     // blocks::atDepthZero without a walk or a branch on the parentheses, for a block with at
     // most blocks::kLookedUpParens of them and at most kLookedUpDepth open before it (`depth`);
-    // for any other, nothing. The block's entry in blocks::kParenRuns tells which of the
+    // for any other, false. The block's entry in blocks::kParenRuns tells which of the
     // stretches between its parentheses are at depth 0; the units at depth 0 run from each
     // parenthesis (or the block's start) after which such a stretch begins up to the next after
     // which one ends, a subtraction of the two once they are spread to the parentheses' places.
-    TESSARY_AVX2 static std::optional<std::uint64_t> depthZero(std::uint64_t opens,
-                                                               std::uint64_t closes,
-                                                               std::size_t& depth) {
+    // A flag and an out parameter rather than an optional, which GCC passes through memory in
+    // pieces and reads back whole, a store that cannot be forwarded, in every block.
+    TESSARY_AVX2 static bool depthZero(std::uint64_t opens, std::uint64_t closes,
+                                       std::size_t& depth, std::uint64_t& zero) {
         const std::uint64_t parens = opens | closes;
         const auto count = static_cast<unsigned>(__builtin_popcountll(parens));
         const std::size_t before = depth;
         if (static_cast<int>(count > blocks::kLookedUpParens) |
             static_cast<int>(before > blocks::kLookedUpDepth)) {
-            return std::nullopt;
+            return false;
         }
         const std::uint32_t entry =
             blocks::kParenRuns[(std::size_t{1} << count) | gather(opens, parens)];
@@ -214,7 +214,8 @@ struct Avx2 {
         depth = (before > drops ? before : drops) +
                 static_cast<std::size_t>(__builtin_popcountll(opens)) -
                 static_cast<std::size_t>(__builtin_popcountll(closes));
-        return to - from;
+        zero = to - from;
+        return true;
     }
 
 #define TESSARY_ISA_TARGET TESSARY_AVX2

@@ -11,7 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "isa/avx2/avx2.hpp"
 #include "isa/kernel.hpp"
@@ -117,7 +116,7 @@ struct Avx512 {
     }
 
     // blocks::atDepthZero without a walk, for a block with at most two parentheses open before
-    // it (`depth`) that goes at most three below its start; for any other, nothing. On text with
+    // it (`depth`) that goes at most three below its start; for any other, false. On text with
     // parentheses in most blocks in no regular order, the walk's branches cost more than this.
     // Each unit's depth relative to the block's start is a prefix sum of bytes, within each
     // 16-byte lane and then carried across the lanes. The lowest depth reached goes down one
@@ -125,12 +124,9 @@ struct Avx512 {
     // the first unit at -d - 1, and at depth 0 when, besides, d is at least the depth before the
     // block. The depth after the block is taken from the relative depths alone, so that only a
     // maximum and a sum stand between one block's depth and the next's.
-    TESSARY_AVX512 static std::optional<std::uint64_t> depthZero(std::uint64_t opens,
-                                                                 std::uint64_t closes,
-                                                                 std::size_t& depth) {
-        if (const std::optional<std::uint64_t> zero = Avx2::depthZero(opens, closes, depth)) {
-            return zero;
-        }
+    TESSARY_AVX512 static bool depthZero(std::uint64_t opens, std::uint64_t closes,
+                                         std::size_t& depth, std::uint64_t& zero) {
+        if (Avx2::depthZero(opens, closes, depth, zero)) return true;
         V level = _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(closes, splat(-1)), opens, splat(1));
         level = _mm512_add_epi8(level, _mm512_bslli_epi128(level, 1));
         level = _mm512_add_epi8(level, _mm512_bslli_epi128(level, 2));
@@ -144,14 +140,14 @@ struct Avx512 {
         const std::size_t before = depth;
         constexpr int kLevels = 4;
         const bool deep = _mm512_cmplt_epi8_mask(level, splat(1 - kLevels)) != 0;
-        if (static_cast<int>(deep) | static_cast<int>(before > 2)) return std::nullopt;
-        // zero[d]: the units at depth 0 when d were open before the block.
-        std::array<std::uint64_t, kLevels + 1> zero{};
+        if (static_cast<int>(deep) | static_cast<int>(before > 2)) return false;
+        // atZero[d]: the units at depth 0 when d were open before the block.
+        std::array<std::uint64_t, kLevels + 1> atZero{};
         std::uint64_t deeper = 0;
         std::size_t drops = 0;
         for (int d = kLevels - 1; d >= 0; --d) {
             const std::uint64_t at = equal(level, -d);
-            zero[d] = (at & ~deeper & (deeper - 1)) | zero[d + 1];
+            atZero[d] = (at & ~deeper & (deeper - 1)) | atZero[d + 1];
             drops += static_cast<std::size_t>(d > 0 && at != 0);
             deeper = at;
         }
@@ -160,7 +156,8 @@ struct Avx512 {
         depth = (before > drops ? before : drops) +
                 static_cast<std::size_t>(__builtin_popcountll(opens)) -
                 static_cast<std::size_t>(__builtin_popcountll(closes));
-        return before == 0 ? zero[0] : before == 1 ? zero[1] : zero[2];
+        zero = before == 0 ? atZero[0] : before == 1 ? atZero[1] : atZero[2];
+        return true;
     }
 
 #define TESSARY_ISA_TARGET TESSARY_AVX512
