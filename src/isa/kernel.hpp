@@ -65,7 +65,8 @@ concept AnyKernel = requires {
 
 // What a block kernel adds: the classification of one block (for the keyword scan, with a
 // letter set, for brace matching, and for the structure of a structured split) and the running
-// parity of a mask's bits.
+// parity of a mask's bits. A kernel may add depthZero, the depths of a block's parentheses read
+// at once (blocks::atDepthZero says when it is used).
 template <typename Kernel>
 concept BlockKernel = AnyKernel<Kernel> && Kernel::kBlocks &&
     requires(const char* p, std::uint64_t bits) {

@@ -213,10 +213,17 @@ inline ParenWalk walkParens(std::uint64_t opens, std::uint64_t closes) {
 // them: most blocks hold no candidate, and for them only the depth is carried on. A block deeper
 // inside than it has ")" and one whose parentheses open and close in turn are read from the
 // counts and the running parity of the parentheses, as quotes are; in any other order the
-// parentheses are walked when the bits are wanted, and else only the ")" are looked at.
+// parentheses are walked when the bits are wanted, and else only the ")" are looked at. A kernel
+// that can read a shallow block's depths at once (depthZero) does so instead of the walk, and,
+// unless `inTurnFirst`, of the order checks too: in a long text their branches are mispredicted
+// wherever the parentheses' order varies, and the lookup's fixed cost is less; in a short one
+// each block waits on the one before, and the checks, when they hold, answer soonest.
 template <BlockKernel Kernel>
 std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t& depth,
-                          bool wanted) {
+                          bool wanted, bool inTurnFirst = false) {
+    constexpr bool readsAtOnce = requires(std::uint64_t zero) {
+        Kernel::depthZero(opens, closes, depth, zero);
+    };
     const std::size_t before = depth;
     const std::uint64_t parens = opens | closes;
     if (parens == 0) return before == 0 ? ~std::uint64_t{0} : 0;
@@ -227,6 +234,10 @@ std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t
     if (before > closeCount) {
         depth = before + rise - closeCount;
         return 0;
+    }
+    if constexpr (readsAtOnce) {
+        std::uint64_t zero = 0;
+        if (!inTurnFirst && Kernel::depthZero(opens, closes, depth, zero)) return zero;
     }
     // A block with candidates to report is worth a look at the order of its parentheses; most
     // have none, and only the depth after them is carried on.
@@ -244,6 +255,10 @@ std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t
             const std::uint64_t first = parens & (~parens + 1);
             return before == 0 ? odd | (first - 1) : before == 1 ? odd : 0;
         }
+    }
+    if constexpr (readsAtOnce) {
+        std::uint64_t zero = 0;
+        if (inTurnFirst && Kernel::depthZero(opens, closes, depth, zero)) return zero;
     }
     if (wanted) {
         // The walk finds the unmatched ")" on its way.

@@ -131,6 +131,9 @@ std::size_t reportBlock(std::string_view s, std::size_t p, const BlockMasks& m,
     return kContinue;
 }
 
+// A text of at most this many units is short for the depth of its parentheses (atDepthZero).
+inline constexpr std::size_t kShortText = 16 * kBlockSize;
+
 // The walk of the vector paths, sixty-four bytes at a time: each block is classified into bit
 // masks, opaque text is taken out (a quote left open is carried into the next block, or skipped
 // with text::closedAt when no closer is in sight; a structured split's runs past the block are
@@ -172,6 +175,7 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
     } else {
         copy.finish();
         StructuredCursor cursor;
+        const bool shortText = n - start <= kShortText;
         while (p < n) {
             const BlockMasks m = classifyAt<Kernel>(s, p, letters);
             const StructureMasks x = classifyStructureAt<Kernel>(s, p);
@@ -179,8 +183,9 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
             if (!code) continue;
             const std::uint64_t candidates =
                 ((terminators ? m.semicolon : 0) | m.wordStarts) & *code;
-            const std::uint64_t zero = atDepthZero<Kernel>(
-                x.parenOpen & *code, x.parenClose & *code, cursor.depth, candidates != 0);
+            const std::uint64_t zero =
+                atDepthZero<Kernel>(x.parenOpen & *code, x.parenClose & *code, cursor.depth,
+                                    candidates != 0, shortText);
             const std::size_t stop =
                 reportBlock(s, p, m, *code & zero, letters, terminators, visitor);
             if (stop != kContinue) return stop;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "isa/avx2/avx2.hpp"
@@ -82,16 +83,18 @@ void expectTheWalkedDepth() {
         const std::uint64_t units = ~(p.opens | p.closes);
         for (const std::size_t before : kOpenBefore) {
             const Walked want = walk(p, before);
-            for (const bool wanted : {true, false}) {
+            for (const auto& [wanted, inTurnFirst] :
+                 {std::pair{true, false}, std::pair{true, true}, std::pair{false, false}}) {
                 std::size_t depth = before;
                 const std::uint64_t zero =
-                    blocks::atDepthZero<Kernel>(p.opens, p.closes, depth, wanted);
+                    blocks::atDepthZero<Kernel>(p.opens, p.closes, depth, wanted, inTurnFirst);
                 if (wanted) {
                     ASSERT_EQ(zero & units, want.atZero & units)
                         << std::hex << p.opens << " " << p.closes << " " << std::dec << before;
                 }
-                ASSERT_EQ(depth, want.depth) << std::hex << p.opens << " " << p.closes << " "
-                                             << std::dec << before << " " << wanted;
+                ASSERT_EQ(depth, want.depth)
+                    << std::hex << p.opens << " " << p.closes << " " << std::dec << before << " "
+                    << wanted << " " << inTurnFirst;
             }
         }
     }

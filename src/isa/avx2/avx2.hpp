@@ -13,6 +13,7 @@
 
 #include "isa/kernel.hpp"
 #include "isa/letters.hpp"
+#include "isa/paren_runs.hpp"
 #include "isa/splats.hpp"
 #include "text/chars.hpp"
 
@@ -200,6 +201,67 @@ struct Avx2 {
             _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_unpackhi_epi64(packed, packed));
             to += _mm_popcnt_u32(high);
         }
+    }
+
+    // The bits of `x` at the set bits of `mask`, packed to the bottom, and the bottom bits of `x`
+    // spread to the set bits of `mask`; in halves on 32-bit targets, which have the instructions
+    // for 32 bits only.
+    TESSARY_AVX2 static std::uint64_t gather(std::uint64_t x, std::uint64_t mask) {
+#if defined(__x86_64__)
+        return _pext_u64(x, mask);
+#else
+        const auto low = static_cast<std::uint32_t>(mask);
+        return _pext_u32(static_cast<std::uint32_t>(x), low) |
+               std::uint64_t{_pext_u32(static_cast<std::uint32_t>(x >> 32),
+                                       static_cast<std::uint32_t>(mask >> 32))}
+                   << __builtin_popcount(low);
+#endif
+    }
+    TESSARY_AVX2 static std::uint64_t deposit(std::uint64_t x, std::uint64_t mask) {
+#if defined(__x86_64__)
+        return _pdep_u64(x, mask);
+#else
+        const auto low = static_cast<std::uint32_t>(mask);
+        return _pdep_u32(static_cast<std::uint32_t>(x), low) |
+               std::uint64_t{_pdep_u32(static_cast<std::uint32_t>(x >> __builtin_popcount(low)),
+                                       static_cast<std::uint32_t>(mask >> 32))}
+                   << 32;
+#endif
+    }
+
+    // blocks::atDepthZero without a walk or a branch on the parentheses, for a block with at
+    // most blocks::kLookedUpParens of them and at most kLookedUpDepth open before it (`depth`);
+    // for any other, false. The block's entry in blocks::kParenRuns tells which of the
+    // stretches between its parentheses are at depth 0; the units at depth 0 run from each
+    // parenthesis (or the block's start) after which such a stretch begins up to the next after
+    // which one ends, a subtraction of the two once they are spread to the parentheses' places.
+    // A flag and an out parameter rather than an optional, which GCC passes through memory in
+    // pieces and reads back whole, a store that cannot be forwarded, in every block.
+    TESSARY_AVX2 static bool depthZero(std::uint64_t opens, std::uint64_t closes,
+                                       std::size_t& depth, std::uint64_t& zero) {
+        const std::uint64_t parens = opens | closes;
+        const auto count = static_cast<unsigned>(__builtin_popcountll(parens));
+        const std::size_t before = depth;
+        if (static_cast<int>(count > blocks::kLookedUpParens) |
+            static_cast<int>(before > blocks::kLookedUpDepth)) {
+            return false;
+        }
+        const std::uint32_t entry =
+            blocks::kParenRuns[(std::size_t{1} << count) | gather(opens, parens)];
+        const std::uint64_t atZero =
+            entry >> (blocks::kSegmentBits * before) & ((1u << blocks::kSegmentBits) - 1);
+        const std::uint64_t begins = atZero & ~(atZero << 1);
+        const std::uint64_t ends = ~atZero & (atZero << 1);
+        const std::uint64_t from = (begins & 1u) | deposit(begins >> 1, parens);
+        const std::uint64_t to = deposit(ends >> 1, parens);
+        const std::size_t drops = entry >> blocks::kDropsShift;
+        // The builtin, expanded in this function, is the instruction; std::popcount, compiled
+        // outside the kernel's target when not inlined, calls the compiler's runtime.
+        depth = (before > drops ? before : drops) +
+                static_cast<std::size_t>(__builtin_popcountll(opens)) -
+                static_cast<std::size_t>(__builtin_popcountll(closes));
+        zero = to - from;
+        return true;
     }
 
 #define TESSARY_ISA_TARGET TESSARY_AVX2

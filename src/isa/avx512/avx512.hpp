@@ -160,33 +160,10 @@ struct Avx512 {
     }
 
     // The set bits of `x` by POPCNT, which std::popcount does not use in a build without
-    // optimisation; the bits of `x` where `m` is set, moved down together (PEXT), and the
-    // reverse (PDEP), from two halves where the target has no 64-bit registers.
+    // optimisation.
     TESSARY_AVX512 static unsigned ones(std::uint64_t x) {
         return static_cast<unsigned>(_mm_popcnt_u32(static_cast<std::uint32_t>(x)) +
                                      _mm_popcnt_u32(static_cast<std::uint32_t>(x >> 32)));
-    }
-    TESSARY_AVX512 static std::uint64_t extract(std::uint64_t x, std::uint64_t m) {
-#if defined(__x86_64__)
-        return _pext_u64(x, m);
-#else
-        const auto low = static_cast<std::uint32_t>(m);
-        return _pext_u32(static_cast<std::uint32_t>(x), low) |
-               std::uint64_t{_pext_u32(static_cast<std::uint32_t>(x >> 32),
-                                       static_cast<std::uint32_t>(m >> 32))}
-                   << _mm_popcnt_u32(low);
-#endif
-    }
-    TESSARY_AVX512 static std::uint64_t deposit(std::uint64_t x, std::uint64_t m) {
-#if defined(__x86_64__)
-        return _pdep_u64(x, m);
-#else
-        const auto low = static_cast<std::uint32_t>(m);
-        return _pdep_u32(static_cast<std::uint32_t>(x), low) |
-               std::uint64_t{_pdep_u32(static_cast<std::uint32_t>(x >> _mm_popcnt_u32(low)),
-                                       static_cast<std::uint32_t>(m >> 32))}
-                   << 32;
-#endif
     }
 
     // As blocks::depthEnd, for every position at once. Most blocks are settled from the braces
@@ -200,10 +177,10 @@ struct Avx512 {
     TESSARY_AVX512 static std::uint64_t depthEnd(std::uint64_t opens, std::uint64_t closes,
                                                  unsigned depth) {
         const std::uint64_t braces = opens | closes;
-        const std::uint64_t order = extract(opens, braces);
+        const std::uint64_t order = Avx2::gather(opens, braces);
         const unsigned count = ones(braces);
         const auto leading = std::min(static_cast<unsigned>(std::countr_zero(order)), count);
-        if (leading >= depth) return deposit(std::uint64_t{1} << (depth - 1), braces);
+        if (leading >= depth) return Avx2::deposit(std::uint64_t{1} << (depth - 1), braces);
         // At least one brace follows the leading ones: an opening one.
         const std::uint64_t rest = order >> leading;
         const std::uint64_t closing = ~rest & (~std::uint64_t{0} >> (64 - (count - leading)));
@@ -231,6 +208,57 @@ struct Avx512 {
     // gains nothing from wider vectors.
     TESSARY_AVX512 static std::uint64_t prefixParity(std::uint64_t x) {
         return Avx2::prefixParity(x);
+    }
+
+    // Each 16-byte lane moved `k` lanes up, zeros coming in.
+    template <int k>
+    TESSARY_AVX512 static V lanesBefore(V v) {
+        return _mm512_maskz_alignr_epi64(static_cast<__mmask8>(0xFF << 2 * k), v, v, 8 - 2 * k);
+    }
+
+    // blocks::atDepthZero without a walk, for a block with at most two parentheses open before
+    // it (`depth`) that goes at most three below its start; for any other, false. On text with
+    // parentheses in most blocks in no regular order, the walk's branches cost more than this.
+    // Each unit's depth relative to the block's start is a prefix sum of bytes, within each
+    // 16-byte lane and then carried across the lanes. The lowest depth reached goes down one
+    // step at a time, so a unit at relative depth -d is at the lowest so far when it comes before
+    // the first unit at -d - 1, and at depth 0 when, besides, d is at least the depth before the
+    // block. The depth after the block is taken from the relative depths alone, so that only a
+    // maximum and a sum stand between one block's depth and the next's.
+    TESSARY_AVX512 static bool depthZero(std::uint64_t opens, std::uint64_t closes,
+                                         std::size_t& depth, std::uint64_t& zero) {
+        if (Avx2::depthZero(opens, closes, depth, zero)) return true;
+        V level = _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(closes, splat(-1)), opens, splat(1));
+        level = _mm512_add_epi8(level, _mm512_bslli_epi128(level, 1));
+        level = _mm512_add_epi8(level, _mm512_bslli_epi128(level, 2));
+        level = _mm512_add_epi8(level, _mm512_bslli_epi128(level, 4));
+        level = _mm512_add_epi8(level, _mm512_bslli_epi128(level, 8));
+        V carry = _mm512_shuffle_epi8(level, splat(15));
+        carry = _mm512_add_epi8(carry, lanesBefore<1>(carry));
+        carry = _mm512_add_epi8(carry, lanesBefore<2>(carry));
+        // At most 64 parentheses: the depths stay within a byte's range.
+        level = _mm512_add_epi8(level, lanesBefore<1>(carry));
+        const std::size_t before = depth;
+        constexpr int kLevels = 4;
+        const bool deep = _mm512_cmplt_epi8_mask(level, splat(1 - kLevels)) != 0;
+        if (static_cast<int>(deep) | static_cast<int>(before > 2)) return false;
+        // atZero[d]: the units at depth 0 when d were open before the block.
+        std::array<std::uint64_t, kLevels + 1> atZero{};
+        std::uint64_t deeper = 0;
+        std::size_t drops = 0;
+        for (int d = kLevels - 1; d >= 0; --d) {
+            const std::uint64_t at = equal(level, -d);
+            atZero[d] = (at & ~deeper & (deeper - 1)) | atZero[d + 1];
+            drops += static_cast<std::size_t>(d > 0 && at != 0);
+            deeper = at;
+        }
+        // The builtin, expanded in this function, is the instruction; std::popcount, compiled
+        // outside the kernel's target when not inlined, calls the compiler's runtime.
+        depth = (before > drops ? before : drops) +
+                static_cast<std::size_t>(__builtin_popcountll(opens)) -
+                static_cast<std::size_t>(__builtin_popcountll(closes));
+        zero = before == 0 ? atZero[0] : before == 1 ? atZero[1] : atZero[2];
+        return true;
     }
 
 #define TESSARY_ISA_TARGET TESSARY_AVX512
