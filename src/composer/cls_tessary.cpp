@@ -4,6 +4,7 @@
 
 #include "composer/compose.hpp"
 #include "composer/word_starts.hpp"
+#include "isa/copy_around_caches.hpp"
 #include "scan/scan.hpp"
 #include "shape/shape.hpp"
 #include "text/chars.hpp"
@@ -45,6 +46,21 @@ template <typename CodeUnit>
     input.resize(size);
     input.back() = CodeUnit(';');
     return true;
+}
+
+// Assigns a long `text` to `s` around the caches where `s` has the room, as a reused composer's
+// has; a new buffer is written by the plain copy, as it is not in the caches either way.
+template <typename CodeUnit>
+void assignAroundCaches(std::basic_string<CodeUnit>& s, std::basic_string_view<CodeUnit> text) {
+    if (s.capacity() < text.size()) {
+        s.assign(text);
+        return;
+    }
+    // Only the units past the old end are copied plainly, so that none is written twice.
+    const std::size_t kept = std::min(s.size(), text.size());
+    s.resize(kept);
+    s.append(text.substr(kept));
+    copyAroundCaches(s.data(), text.data(), kept);
 }
 
 }  // namespace
@@ -95,28 +111,51 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
     // Only the rows the split found and those that hold a text change; the others stay empty,
     // so the rows that hold a text afterwards are known without reading every entry again.
     std::uint32_t held = 0;
+    // One long text of a flat split whose entry has the room is written by the composition,
+    // which reads it once for both copies; a structured one is read for its comments first.
+    std::int32_t unwrittenRow = 0;
+    View unwrittenText;
     for (std::uint32_t rows = split.found | heldEntries(clauseList_); rows != 0; rows &= rows - 1) {
         const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
         auto& entry = clauseList_.at(row);
         const KeywordRow& keyword = keywordRow(row);
         if (keyword.kind == ClauseKind::Flag) {
             entry.assignValue(split.foundOf(row) ? keyword.flagWord : std::string_view());
+        } else if (const View text = split.textOf(row); text.size() < kCopyAroundCachesFrom) {
+            entry.assignValue(text);
+        } else if (unwrittenRow == 0 && !splitStructured_ &&
+                   entry.value_.capacity() >= text.size()) {
+            entry.value_.resize(text.size());
+            unwrittenRow = row;
+            unwrittenText = text;
         } else {
-            entry.assignValue(split.textOf(row));
+            assignAroundCaches(entry.value_, text);
         }
         held |= static_cast<std::uint32_t>(!entry.Value().empty()) << row;
     }
-    ReadBackClauses(held);
+    if (unwrittenRow == 0) {
+        ReadBackClauses(held);
+        return;
+    }
+    try {
+        ReadBackClauses(held, unwrittenRow, unwrittenText);
+    } catch (...) {
+        // The composition failed before it wrote the text: the entry still holds its own.
+        auto& entry = clauseList_.at(unwrittenRow);
+        std::copy(unwrittenText.begin(), unwrittenText.end(), entry.value_.begin());
+        throw;
+    }
 }
 
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::ReadBackClauses(std::uint32_t held) {
+void BasicTessary<CodeUnit>::ReadBackClauses(std::uint32_t held, std::int32_t unwrittenRow,
+                                             View unwrittenText) {
     // The flags are the kFlagCount rows from kFirstFlagRow on.
     for (std::int32_t row = rowIndex(kFirstFlagRow); row < rowIndex(kFirstFlagRow) + kFlagCount;
          ++row) {
         flagField(ClauseRow{row}) = (held >> row & 1u) != 0 ? kTrue : kFalse;
     }
-    ComposeStatement(held);
+    ComposeStatement(held, unwrittenRow, unwrittenText);
 }
 
 template <typename CodeUnit>
@@ -137,9 +176,13 @@ std::uint32_t BasicTessary<CodeUnit>::lineCommentEnds() {
 // With SQLStructured set, a text that ends inside a "--" comment gets a line feed, so that what
 // is written after it stays code.
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::ComposeStatement(std::uint32_t held) {
-    const ComposedText<CodeUnit> text{clauseList_, held, View(prefix_),
-                                      structured_ != kFalse ? lineCommentEnds() : 0};
+void BasicTessary<CodeUnit>::ComposeStatement(std::uint32_t held, std::int32_t unwrittenRow,
+                                              View unwrittenText) {
+    CodeUnit* const unwrittenEntry =
+        unwrittenRow != 0 ? clauseList_.at(unwrittenRow).value_.data() : nullptr;
+    const ComposedText<CodeUnit> text{
+        clauseList_,  held,          View(prefix_), structured_ != kFalse ? lineCommentEnds() : 0,
+        unwrittenRow, unwrittenText, unwrittenEntry};
     outputComposed_ = shapeWrapped_ != kFalse;
     if (outputComposed_) {
         composeShaped(text, View(shapeTail_), output_);

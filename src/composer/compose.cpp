@@ -5,6 +5,7 @@
 #include <span>
 #include <tessary/keyword_table.hpp>
 
+#include "isa/copy_around_caches.hpp"
 #include "text/chars.hpp"
 #include "text/code_units.hpp"
 
@@ -27,6 +28,9 @@ struct Composition {
     std::span<const BasicSQLParam<CodeUnit>> entries;
     std::basic_string_view<CodeUnit> prefix;
     std::uint32_t lineFeeds;
+    std::int32_t unwrittenRow;
+    std::basic_string_view<CodeUnit> unwrittenText;
+    CodeUnit* unwrittenEntry;
     // The rows written, as bits 1-17.
     std::uint32_t written;
     std::size_t size = 0;
@@ -36,6 +40,9 @@ struct Composition {
         : entries(text.clauses.NewEnum()),
           prefix(text.prefix),
           lineFeeds(text.lineFeeds),
+          unwrittenRow(text.unwrittenRow),
+          unwrittenText(text.unwrittenText),
+          unwrittenEntry(text.unwrittenEntry),
           written(text.held) {
         if (!prefix.empty()) size += prefix.size() + 1 + feedAfter(0);
         for (std::uint32_t rows = written; rows != 0; rows &= rows - 1) {
@@ -56,7 +63,12 @@ struct Composition {
     // Writes the `size` units at `at`, the final space included; returns the end.
     CodeUnit* write(CodeUnit* at) const {
         const auto put = [&at](std::basic_string_view<CodeUnit> text) {
-            at = std::copy(text.begin(), text.end(), at);
+            if (text.size() >= kCopyAroundCachesFrom) {
+                copyAroundCaches(at, text.data(), text.size());
+                at += text.size();
+            } else {
+                at = std::copy(text.begin(), text.end(), at);
+            }
         };
         const auto feed = [&at, this](std::int32_t text) {
             if (feedAfter(text) != 0) *at++ = CodeUnit('\n');
@@ -70,7 +82,12 @@ struct Composition {
             const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
             const auto& entry = entryAt(p);
             put(entry.Key());
-            if (keywordRow(p).kind == ClauseKind::Text) {
+            if (p == unwrittenRow) {
+                copyTwiceAroundCaches(at, unwrittenEntry, unwrittenText.data(),
+                                      unwrittenText.size());
+                at += unwrittenText.size();
+                feed(p);
+            } else if (keywordRow(p).kind == ClauseKind::Text) {
                 put(entry.Value());
                 feed(p);
             }

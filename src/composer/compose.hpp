@@ -17,6 +17,12 @@ struct ComposedText {
     std::uint32_t held;
     std::basic_string_view<CodeUnit> prefix;
     std::uint32_t lineFeeds = 0;
+    // A long clause text that the entry of row `unwrittenRow` is sized for but does not hold yet
+    // (0: none): the composition copies it into `unwrittenEntry` as it writes it into the
+    // statement, so that it is read from memory once.
+    std::int32_t unwrittenRow = 0;
+    std::basic_string_view<CodeUnit> unwrittenText;
+    CodeUnit* unwrittenEntry = nullptr;
 };
 
 // The clause rows (all but the terminator's) whose entries hold a text, as bits 1-17: read
