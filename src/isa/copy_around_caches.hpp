@@ -33,6 +33,10 @@ void copyAroundCaches(CodeUnit* to, const CodeUnit* from, std::size_t size) {
     });
 }
 
+// The bytes copyTwiceAroundCaches reads at a time: a page, which measured faster than longer
+// stretches.
+inline constexpr std::size_t kCopyStretch = 4 * 1024;
+
 // As copyAroundCaches, into both `to` and `alsoTo` while reading `from` once: each stretch is
 // copied to the one from memory, then to the other from the nearest cache.
 template <typename CodeUnit>
@@ -43,12 +47,11 @@ void copyTwiceAroundCaches(CodeUnit* to, CodeUnit* alsoTo, const CodeUnit* from,
     const std::size_t bytes = size * sizeof(CodeUnit);
     dispatch<char>([bytesTo, bytesAlsoTo, bytesFrom, bytes]<typename Kernel>() {
         if constexpr (Kernel::kBlocks) {
-            // Stretches end where `to` is aligned to one, so that only `alsoTo` may have a
-            // line written in two parts at their ends.
-            constexpr std::size_t kStretch = 16 * 1024;
+            // Each stretch ends where `to` is aligned to one, so that only `alsoTo` may have a
+            // line written in two parts.
             for (std::size_t at = 0; at < bytes;) {
                 const auto address = reinterpret_cast<std::uintptr_t>(bytesTo + at);
-                const std::size_t n = std::min(bytes - at, kStretch - address % kStretch);
+                const std::size_t n = std::min(bytes - at, kCopyStretch - address % kCopyStretch);
                 Kernel::streamCopy(bytesTo + at, bytesFrom + at, n);
                 Kernel::streamCopy(bytesAlsoTo + at, bytesFrom + at, n);
                 at += n;

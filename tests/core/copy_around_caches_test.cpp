@@ -93,9 +93,8 @@ TEST(CopyAroundCaches, ThroughTheScanPathCopiesExactly) {
     copyAroundCaches(copied.data(), wide.data(), wide.size());
     EXPECT_EQ(copied, wide);
 
-    constexpr std::size_t kStretch = 16 * 1024;
     for (const std::size_t size :
-         {std::size_t{100}, kStretch - 1, kStretch + 1, 3 * kStretch + 77}) {
+         {std::size_t{100}, kCopyStretch - 1, kCopyStretch + 1, 3 * kCopyStretch + 77}) {
         std::vector<char> also(size + 2 * kRoom, kGuard);
         for (const std::size_t alsoOffset : {std::size_t{0}, std::size_t{9}, std::size_t{40}}) {
             expectExactCopies(size, [&also, alsoOffset, size](char* to, const char* from) {
