@@ -140,7 +140,8 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
     try {
         ReadBackClauses(held, unwrittenRow, unwrittenText);
     } catch (...) {
-        // The composition failed before it wrote the text: the entry still holds its own.
+        // The composition failed, maybe before it wrote the text: the entry gets it here, as
+        // every other entry has its own.
         auto& entry = clauseList_.at(unwrittenRow);
         std::copy(unwrittenText.begin(), unwrittenText.end(), entry.value_.begin());
         throw;

@@ -9,8 +9,8 @@
 
 namespace tessary {
 
-// From this many bytes on, a text the composer copies is copied around the caches: its copy
-// and what is read next do not fit in them together, so the copy's lines would be fetched
+// From this many code units on, a text the composer copies is copied around the caches: the
+// copy and what is read next do not fit in them together, so the copy's lines would be fetched
 // before they are written only to push out the next text's.
 inline constexpr std::size_t kCopyAroundCachesFrom = 4 * 1024 * 1024;
 
