@@ -100,8 +100,10 @@ class BasicTessary {
     // Splits input_; with `unwritten`, input_'s units up to its length are still to be copied
     // from it, which the split does on its way.
     void SplitStatement(const View* unwritten);
-    void ReadBackClauses();
-    void ComposeStatement();
+    // With `unwrittenRow`, that row's entry is sized for `unwrittenText` but does not hold it yet:
+    // the composition writes it.
+    void ReadBackClauses(std::int32_t unwrittenRow = 0, View unwrittenText = {});
+    void ComposeStatement(std::int32_t unwrittenRow = 0, View unwrittenText = {});
     // The texts that end inside a "--" comment, worked out for those not known since they were
     // last assigned.
     std::uint32_t lineCommentEnds();

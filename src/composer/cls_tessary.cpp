@@ -4,6 +4,7 @@
 
 #include "composer/compose.hpp"
 #include "composer/word_starts.hpp"
+#include "isa/copy_around_caches.hpp"
 #include "scan/scan.hpp"
 #include "shape/shape.hpp"
 #include "text/chars.hpp"
@@ -60,6 +61,21 @@ template <typename CodeUnit>
     input.resize(size);
     input.back() = CodeUnit(';');
     return true;
+}
+
+// Assigns a long `text` to `s` around the caches where `s` has the room, as a reused composer's
+// has; a new buffer is written by the plain copy, as it is not in the caches either way.
+template <typename CodeUnit>
+void assignAroundCaches(std::basic_string<CodeUnit>& s, std::basic_string_view<CodeUnit> text) {
+    if (s.capacity() < text.size()) {
+        s.assign(text);
+        return;
+    }
+    // Only the units past the old end are copied plainly, so that none is written twice.
+    const std::size_t kept = std::min(s.size(), text.size());
+    s.resize(kept);
+    s.append(text.substr(kept));
+    copyAroundCaches(s.data(), text.data(), kept);
 }
 
 }  // namespace
@@ -128,24 +144,65 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
         clauseList_.at(row).assignValue(keywordRow(row).flagWord);
     }
     std::uint32_t held = found & kFlags;
-    for (std::uint32_t rows = found & rowsOfKind(ClauseKind::Text); rows != 0; rows &= rows - 1) {
+    const std::uint32_t texts = found & rowsOfKind(ClauseKind::Text);
+    // No text of a statement shorter than a long text is one: tested once, not for every text.
+    if (input_.size() < kCopyAroundCachesFrom) {
+        for (std::uint32_t rows = texts; rows != 0; rows &= rows - 1) {
+            const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
+            const View text = split.foundText(row);
+            assignSplitText(clauseList_.at(row).value_, text);
+            held |= static_cast<std::uint32_t>(!text.empty()) << row;
+        }
+        held_ = held;
+        ReadBackClauses();
+        return;
+    }
+    // One long text of a flat split whose entry has the room is written by the composition,
+    // which reads it once for both copies; a structured one is read for its comments first.
+    std::int32_t unwrittenRow = 0;
+    View unwrittenText;
+    for (std::uint32_t rows = texts; rows != 0; rows &= rows - 1) {
         const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
         const View text = split.foundText(row);
-        assignSplitText(clauseList_.at(row).value_, text);
+        String& value = clauseList_.at(row).value_;
+        if (text.size() < kCopyAroundCachesFrom) {
+            assignSplitText(value, text);
+        } else if (unwrittenRow == 0 && !splitStructured_ && value.capacity() >= text.size()) {
+            value.resize(text.size());
+            unwrittenRow = row;
+            unwrittenText = text;
+        } else {
+            assignAroundCaches(value, text);
+        }
         held |= static_cast<std::uint32_t>(!text.empty()) << row;
     }
     held_ = held;
-    ReadBackClauses();
+    if (unwrittenRow == 0) {
+        ReadBackClauses();
+        return;
+    }
+    try {
+        ReadBackClauses(unwrittenRow, unwrittenText);
+    } catch (...) {
+        // The composition failed, maybe before it wrote the text: the entry gets it here, as
+        // every other entry has its own.
+        String& value = clauseList_.at(unwrittenRow).value_;
+        std::copy(unwrittenText.begin(), unwrittenText.end(), value.begin());
+        throw;
+    }
 }
 
+// Inlined, as before the long texts' path gave it and ComposeStatement more callers: a call of
+// each costs the everyday statement more than the rest of what the long texts add to it.
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::ReadBackClauses() {
+[[gnu::always_inline]] inline void BasicTessary<CodeUnit>::ReadBackClauses(
+    std::int32_t unwrittenRow, View unwrittenText) {
     // The flags are the kFlagCount rows from kFirstFlagRow on.
     for (std::int32_t row = rowIndex(kFirstFlagRow); row < rowIndex(kFirstFlagRow) + kFlagCount;
          ++row) {
         flagField(ClauseRow{row}) = (held_ >> row & 1u) != 0 ? kTrue : kFalse;
     }
-    ComposeStatement();
+    ComposeStatement(unwrittenRow, unwrittenText);
 }
 
 template <typename CodeUnit>
@@ -166,11 +223,16 @@ std::uint32_t BasicTessary<CodeUnit>::lineCommentEnds() {
 }
 
 // With SQLStructured set, a text that ends inside a "--" comment gets a line feed, so that what
-// is written after it stays code.
+// is written after it stays code. Inlined, as ReadBackClauses is.
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::ComposeStatement() {
+[[gnu::always_inline]] inline void BasicTessary<CodeUnit>::ComposeStatement(
+    std::int32_t unwrittenRow, View unwrittenText) {
+    const UnwrittenText<CodeUnit> unwritten{
+        unwrittenRow, unwrittenText,
+        unwrittenRow != 0 ? clauseList_.at(unwrittenRow).value_.data() : nullptr};
     const ComposedText<CodeUnit> text{clauseList_, held_, View(prefix_),
-                                      structured_ != kFalse ? lineCommentEnds() : 0};
+                                      structured_ != kFalse ? lineCommentEnds() : 0,
+                                      unwrittenRow != 0 ? &unwritten : nullptr};
     outputComposed_ = shapeWrapped_ != kFalse;
     if (outputComposed_) {
         composeShaped(text, View(shapeTail_), output_);

@@ -5,6 +5,7 @@
 #include <span>
 #include <tessary/keyword_table.hpp>
 
+#include "isa/copy_around_caches.hpp"
 #include "text/chars.hpp"
 #include "text/code_units.hpp"
 #include "text/copy_units.hpp"
@@ -29,6 +30,7 @@ struct Composition {
     std::span<const BasicSQLParam<CodeUnit>> entries;
     std::basic_string_view<CodeUnit> prefix;
     std::uint32_t lineFeeds;
+    const UnwrittenText<CodeUnit>* unwritten;
     // The rows written, as bits 1-17.
     std::uint32_t written;
     std::size_t size = 0;
@@ -38,6 +40,7 @@ struct Composition {
         : entries(text.clauses.NewEnum()),
           prefix(text.prefix),
           lineFeeds(text.lineFeeds),
+          unwritten(text.unwritten),
           written(text.held) {
         if (!prefix.empty()) size += prefix.size() + 1 + feedAfter(0);
         for (std::uint32_t rows = written; rows != 0; rows &= rows - 1) {
@@ -55,10 +58,20 @@ struct Composition {
     }
     std::size_t feedAfter(std::int32_t text) const { return lineFeeds >> text & 1u; }
 
-    // Writes the `size` units at `at`, the final space included; returns the end.
-    CodeUnit* write(CodeUnit* at) const {
+    // Writes the `size` units at `at`, the final space included; returns the end. Only a
+    // composition at least as long as a long text (Long) looks for long texts, so that a short
+    // one tests nothing more than its pieces' sizes: each long text is copied around the caches,
+    // as the statement it is written into does not fit in them with what is read next, and the
+    // unwritten text, if any, is written into its entry on the way.
+    template <bool Long>
+    CodeUnit* writeAll(CodeUnit* at) const {
         const auto put = [&at](std::basic_string_view<CodeUnit> text) {
-            at = text::copyUnits(text.data(), text.size(), at);
+            if (Long && text.size() >= kCopyAroundCachesFrom) {
+                copyAroundCaches(at, text.data(), text.size());
+                at += text.size();
+            } else {
+                at = text::copyUnits(text.data(), text.size(), at);
+            }
         };
         const auto feed = [&at, this](std::int32_t text) {
             if (feedAfter(text) != 0) *at++ = CodeUnit('\n');
@@ -73,13 +86,22 @@ struct Composition {
             const auto& entry = entryAt(p);
             put(entry.Key());
             if ((kTextRows >> p & 1u) != 0) {
-                put(entry.Value());
+                if (Long && unwritten != nullptr && p == unwritten->row) {
+                    copyTwiceAroundCaches(at, unwritten->entry, unwritten->text.data(),
+                                          unwritten->text.size());
+                    at += unwritten->text.size();
+                } else {
+                    put(entry.Value());
+                }
                 feed(p);
             }
             if (p == kParameters && separated) *at++ = CodeUnit(';');
             *at++ = CodeUnit(' ');
         }
         return at;
+    }
+    CodeUnit* write(CodeUnit* at) const {
+        return size >= kCopyAroundCachesFrom ? writeAll<true>(at) : writeAll<false>(at);
     }
 };
 

@@ -8,15 +8,27 @@
 
 namespace tessary {
 
+// A long clause text that the entry of row `row` is sized for but does not hold yet: the
+// composition copies it into `entry` as it writes it into the statement, so that it is read
+// from memory once.
+template <typename CodeUnit>
+struct UnwrittenText {
+    std::int32_t row;
+    std::basic_string_view<CodeUnit> text;
+    CodeUnit* entry;
+};
+
 // What a statement is composed of: the prefix, written first when it is not empty, the clause
-// entries in keyword-table order, which of them hold a text (as bits 1-17), and
-// which texts get a line feed after them (bit 0 the prefix, bit n the clause of keyword row n).
+// entries in keyword-table order, which of them hold a text (as bits 1-17), which texts get a
+// line feed after them (bit 0 the prefix, bit n the clause of keyword row n), and the text of
+// one of them still to be written into its entry, if any.
 template <typename CodeUnit>
 struct ComposedText {
     const BasicSQLParams<CodeUnit>& clauses;
     std::uint32_t held;
     std::basic_string_view<CodeUnit> prefix;
     std::uint32_t lineFeeds = 0;
+    const UnwrittenText<CodeUnit>* unwritten = nullptr;
 };
 
 // The keyword rows of kind `kind`, as bits by row.

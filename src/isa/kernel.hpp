@@ -64,13 +64,16 @@ concept AnyKernel = requires {
 };
 
 // What a block kernel adds: the classification of one block (for the keyword scan, with a
-// letter set, for brace matching, and for the structure of a structured split) and the running
-// parity of a mask's bits. A kernel may add depthZero, the depths of a block's parentheses read
-// at once (blocks::atDepthZero says when it is used).
+// letter set, for brace matching, and for the structure of a structured split), the running
+// parity of a mask's bits, and the copy of a long text around the caches with the fence that
+// orders it. A kernel may add depthZero, the depths of a block's parentheses read at once
+// (blocks::atDepthZero says when it is used).
 template <typename Kernel>
 concept BlockKernel = AnyKernel<Kernel> && Kernel::kBlocks &&
-    requires(const char* p, std::uint64_t bits) {
+    requires(const char* p, char* to, std::size_t size, std::uint64_t bits) {
     { Kernel::classify(p, BraceMarks{}) } -> std::same_as<BlockMasks>;
+    Kernel::streamCopy(to, p, size);
+    Kernel::fence();
     { Kernel::classifyStructure(p) } -> std::same_as<StructureMasks>;
     { Kernel::classifyComments(p) } -> std::same_as<CommentMarks>;
     { Kernel::prefixParity(bits) } -> std::same_as<std::uint64_t>;

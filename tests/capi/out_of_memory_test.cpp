@@ -67,5 +67,32 @@ TEST(CInterfaceOutOfMemory, FailedSetReportsAndTheComposerStaysUsable) {
     EXPECT_EQ(text(c.get(), "SQLOutputString"), "SELECT * FROM t WHERE x = 2;");
 }
 
+// A reused composer writes a long clause text that its entry has the room for as it composes the
+// output. When the output's own room cannot be had, the entry still gets its text: the output
+// grows here (a longer select list, the statement no longer padded with spaces) while every
+// other text fits in what the composer holds or is short.
+TEST(CInterfaceOutOfMemory, FailedLongStatementLeavesTheClausesTheirTexts) {
+    constexpr std::size_t kLong = std::size_t{6} << 20;
+    const auto condition = [](std::size_t size, char letter) {
+        std::string out;
+        while (out.size() < size) out += std::string("o.") + letter + " = 1 or ";
+        return out + "x = 2";
+    };
+    const Composer c = makeComposer();
+    setText(c.get(), "SQLInputString",
+            "SELECT a FROM t WHERE " + condition(kLong, 'a') + std::string(1 << 20, ' '));
+    const std::string select = condition(std::size_t{8} << 10, 's');
+    const std::string where = condition(kLong - (std::size_t{4} << 10), 'b');
+    const std::string statement = "SELECT " + select + " FROM t WHERE " + where;
+    tessary_status status = TESSARY_OK;
+    {
+        const FailingAllocations large(std::size_t{4} << 20);
+        status = tessary_set_text(c.get(), "SQLInputString", statement.data(), statement.size());
+    }
+    EXPECT_EQ(status, TESSARY_OUT_OF_MEMORY);
+    EXPECT_TRUE(text(c.get(), "SQLWhere") == where);
+    EXPECT_TRUE(text(c.get(), "SQLSelect") == select);
+}
+
 }  // namespace
 }  // namespace tessary::testing

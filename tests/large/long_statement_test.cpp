@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 #include <tessary/cls_tessary.hpp>
+#include <tessary/properties.hpp>
 #include <vector>
 
+#include "support/composer_state.hpp"
 #include "support/counting_allocator.hpp"
 
 namespace tessary::testing {
@@ -97,6 +99,58 @@ TEST(LongStatement, ReadsAsWhenCopiedBeforeTheSplit) {
             const auto& expected = copiedFirst.ClauseList().Item(row.index);
             EXPECT_TRUE(same(clause.Value(), expected.Value())) << row.key << " in " << tail;
         }
+    }
+}
+
+// A reused composer keeps the room of its texts, and writes its long clause texts and output into
+// it around the caches, one of them while it composes: every property, entry and the output
+// read as on a fresh composer through statements whose long clauses grow, shrink and move from
+// row to row, wrapped in SHAPE, split by structure, and after a short statement.
+TEST(LongStatement, ReusedComposerReadsAsAFreshOne) {
+    const auto body = [](std::size_t size, char letter) {
+        std::string b;
+        while (b.size() < size) b += std::string("o.") + letter + "x = 1 or Upper(b.FROMx) = 'x' ";
+        return b;
+    };
+    const std::size_t long1 = kLength / 2;
+    const std::size_t long2 = kLength / 2 - kLength / 10;
+    struct Case {
+        std::string text;
+        Flag structured;
+    };
+    const std::vector<Case> cases = {
+        {"SELECT a FROM t WHERE " + body(long1, 'a') + " ORDER BY b", kFalse},
+        {"SELECT a FROM t WHERE " + body(long1, 'b') + " ORDER BY b", kFalse},
+        {"SELECT a FROM t WHERE " + body(long2, 'c') + " GROUP BY " + body(long2, 'd'), kFalse},
+        {"SELECT a FROM t WHERE " + body(long2 + 999, 'e') + " GROUP BY " + body(long2 + 7, 'f'),
+         kFalse},
+        {"SELECT DISTINCT x FROM t GROUP BY " + body(long2 - 5, 'g') + ";  ", kFalse},
+        {"SHAPE {SELECT a FROM t WHERE " + body(long1 - 3, 'h') + "} APPEND ({SELECT b} AS c)",
+         kFalse},
+        {"SELECT a FROM t WHERE " + body(long1, 'i') + " -- the end", kTrue},
+        {"SELECT a FROM t WHERE x = 1", kFalse},
+        {"SELECT a FROM t WHERE " + body(long1 + 64, 'j') + " HAVING " + body(long2, 'k'), kFalse},
+    };
+    clsTessary reused;
+    for (const Case& each : cases) {
+        const std::string_view start = std::string_view(each.text).substr(0, 60);
+        reused.SQLStructured(each.structured);
+        reused.SQLInputString(each.text);
+        clsTessary fresh;
+        fresh.SQLStructured(each.structured);
+        fresh.SQLInputString(each.text);
+        const ComposerState<char> got = stateOf(reused);
+        const ComposerState<char> want = stateOf(fresh);
+        for (const PropertyInfo& info : kProperties) {
+            const auto at = static_cast<std::size_t>(info.property) - 1;
+            EXPECT_TRUE(same(got.texts[at], want.texts[at])) << info.name << " of " << start;
+            EXPECT_EQ(got.flags[at], want.flags[at]) << info.name << " of " << start;
+        }
+        for (std::size_t row = 0; row < got.entries.size(); ++row) {
+            EXPECT_TRUE(same(got.entries[row], want.entries[row])) << "entry " << row + 1;
+        }
+        EXPECT_EQ(got.shapeWrapped, want.shapeWrapped) << start;
+        EXPECT_TRUE(same(got.shapeTail, want.shapeTail)) << start;
     }
 }
 

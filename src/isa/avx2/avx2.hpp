@@ -7,9 +7,11 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "isa/kernel.hpp"
 #include "isa/letters.hpp"
@@ -56,6 +58,11 @@ struct Avx2 {
     TESSARY_AVX2 static V load(const char* p) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
+    // `at` is aligned to the vector.
+    TESSARY_AVX2 static void stream(char* at, V v) {
+        _mm256_stream_si256(reinterpret_cast<V*>(at), v);
+    }
+    TESSARY_AVX2 static void fence() { _mm_sfence(); }
 
     // A set of byte values as two tables of sixteen entries, looked up by the low and by the
     // high half of each byte: byte 16h + l is in set b when bit b of both low[l] and high[h]
@@ -267,6 +274,7 @@ struct Avx2 {
 #define TESSARY_ISA_TARGET TESSARY_AVX2
 #include "isa/block_classify.inc"
 #include "isa/searches.inc"
+#include "isa/stream_copy.inc"
 #undef TESSARY_ISA_TARGET
 #undef TESSARY_AVX2
 };

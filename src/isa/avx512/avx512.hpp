@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "isa/avx2/avx2.hpp"
 #include "isa/kernel.hpp"
@@ -57,6 +58,11 @@ struct Avx512 {
     TESSARY_AVX512 static std::uint64_t bits(Mask m) { return m; }
     TESSARY_AVX512 static Mask both(Mask a, Mask b) { return a & b; }
     TESSARY_AVX512 static V load(const char* p) { return _mm512_loadu_si512(p); }
+    // `at` is aligned to the vector.
+    TESSARY_AVX512 static void stream(char* at, V v) {
+        _mm512_stream_si512(reinterpret_cast<V*>(at), v);
+    }
+    TESSARY_AVX512 static void fence() { _mm_sfence(); }
 
     // What each byte below 0x80 is, as bits: kName for the name characters of
     // text::isNameChar, and for a fixed letter set kPlace << k for a letter, either case, that
@@ -264,6 +270,7 @@ struct Avx512 {
 #define TESSARY_ISA_TARGET TESSARY_AVX512
 #include "isa/block_classify.inc"
 #include "isa/searches.inc"
+#include "isa/stream_copy.inc"
 #undef TESSARY_ISA_TARGET
 #undef TESSARY_AVX512
 };

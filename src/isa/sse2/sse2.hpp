@@ -6,8 +6,10 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "isa/kernel.hpp"
 #include "isa/letters.hpp"
@@ -45,6 +47,9 @@ struct Sse2 {
     static V negative(V v) { return _mm_cmplt_epi8(v, _mm_setzero_si128()); }
     static std::uint64_t bits(V v) { return static_cast<std::uint16_t>(_mm_movemask_epi8(v)); }
     static V load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    // `at` is aligned to the vector.
+    static void stream(char* at, V v) { _mm_stream_si128(reinterpret_cast<V*>(at), v); }
+    static void fence() { _mm_sfence(); }
 
     // Letters, digits, "_", "$", ".", "!", and every byte of a non-ASCII character.
     static V nameChars(V v) {
@@ -94,6 +99,7 @@ struct Sse2 {
 #define TESSARY_ISA_TARGET
 #include "isa/block_classify.inc"
 #include "isa/searches.inc"
+#include "isa/stream_copy.inc"
 #undef TESSARY_ISA_TARGET
 };
 static_assert(BlockKernel<Sse2>);
