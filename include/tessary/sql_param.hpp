@@ -1,11 +1,36 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+
+#include "keyword_table.hpp"
 
 namespace tessary {
+
+namespace detail {
+
+// The keywords of the keyword table as strings of `CodeUnit` (an ASCII keyword widened unit by
+// unit), made once and shared by every clause entry: keywords never change, so an entry holds
+// none of its own and a fresh composer makes its list without copying one.
+template <typename CodeUnit, std::size_t... Row>
+std::array<std::basic_string<CodeUnit>, sizeof...(Row)> keywordStrings(
+    std::index_sequence<Row...>) {
+    return {std::basic_string<CodeUnit>(kKeywordTable[Row].key.begin(),
+                                        kKeywordTable[Row].key.end())...};
+}
+template <typename CodeUnit>
+const std::array<std::basic_string<CodeUnit>, kKeywordTable.size()>& clauseKeys() {
+    static const auto keys =
+        keywordStrings<CodeUnit>(std::make_index_sequence<kKeywordTable.size()>{});
+    return keys;
+}
+
+}  // namespace detail
 
 template <typename CodeUnit>
 class BasicSQLParams;
@@ -27,13 +52,14 @@ class BasicSQLParam {
         friend class BasicSQLParams<CodeUnit>;
         ListTag() = default;
     };
-    // An ASCII `key` is widened unit by unit.
-    BasicSQLParam(ListTag, std::string_view key, std::int32_t index)
-        : index_(index), key_(key.begin(), key.end()) {}
+    explicit BasicSQLParam(ListTag, std::int32_t index) : index_(index) {}
 
     const String& Value() const { return value_; }
     std::int32_t Index() const { return index_; }
-    const String& Key() const { return key_; }
+    // The keyword of the entry's row, which stays valid until the program ends.
+    const String& Key() const {
+        return detail::clauseKeys<CodeUnit>()[static_cast<std::size_t>(index_ - 1)];
+    }
 
   private:
     friend class BasicSQLParams<CodeUnit>;
@@ -52,7 +78,6 @@ class BasicSQLParam {
 
     std::int32_t index_ = 0;
     String value_;
-    String key_;
 };
 
 using SQLParam = BasicSQLParam<char>;

@@ -44,8 +44,7 @@ class BasicSQLParams {
     BasicSQLParams() : BasicSQLParams(std::make_index_sequence<kKeywordTable.size()>{}) {}
     template <std::size_t... Row>
     explicit BasicSQLParams(std::index_sequence<Row...>)
-        : entries_{Param(typename Param::ListTag{}, kKeywordTable[Row].key,
-                         kKeywordTable[Row].index)...} {}
+        : entries_{Param(typename Param::ListTag{}, kKeywordTable[Row].index)...} {}
 
     // The composer's fast path: position 1..Count(), already known to be valid.
     Param& at(std::int32_t position) { return entries_[static_cast<std::size_t>(position - 1)]; }

@@ -1,7 +1,9 @@
 #include "composer/compose.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <span>
 #include <tessary/keyword_table.hpp>
 
@@ -16,6 +18,61 @@ namespace {
 template <typename CodeUnit>
 void appendAscii(std::basic_string<CodeUnit>& out, std::string_view ascii) {
     for (const char c : ascii) out.push_back(static_cast<CodeUnit>(c));
+}
+
+// The keywords as composition writes them, by row (row 0 unused): each in a slot of its own in
+// the code unit written, with its length, in a table that no write to the output can change, so
+// that reading a keyword costs one indexed load and is not repeated after each copy.
+constexpr std::size_t kKeySlot = 16;
+
+struct KeyLengths {
+    std::array<std::uint8_t, kKeywordTable.size() + 1> of{};
+    constexpr KeyLengths() {
+        for (const KeywordRow& row : kKeywordTable) {
+            of[static_cast<std::size_t>(row.index)] = static_cast<std::uint8_t>(row.key.size());
+        }
+    }
+};
+inline constexpr KeyLengths kKeyLengths;
+
+template <typename CodeUnit>
+struct KeyUnits {
+    std::array<std::array<CodeUnit, kKeySlot>, kKeywordTable.size() + 1> of{};
+    constexpr KeyUnits() {
+        for (const KeywordRow& row : kKeywordTable) {
+            std::copy(row.key.begin(), row.key.end(),
+                      of[static_cast<std::size_t>(row.index)].begin());
+        }
+    }
+};
+template <typename CodeUnit>
+inline constexpr KeyUnits<CodeUnit> kKeyUnits;
+
+// Every keyword written, the terminator's aside (the final space becomes it), is 4 to 16 units.
+constexpr bool keysFitTheirSlots() {
+    return std::ranges::all_of(kKeywordTable, [](const KeywordRow& row) {
+        return row.kind == ClauseKind::Terminator ||
+               (row.key.size() >= 4 && row.key.size() <= kKeySlot);
+    });
+}
+static_assert(keysFitTheirSlots(), "every keyword written fits a slot of kKeySlot units");
+
+// Writes the keyword of `row` at `at` and returns its end: with the length known to be in
+// 4..16 units, one or two tests choose the copy instead of copyUnits' ladder.
+template <typename CodeUnit>
+CodeUnit* putKeyword(std::size_t row, CodeUnit* at) {
+    const std::size_t n = kKeyLengths.of[row];
+    const std::size_t bytes = n * sizeof(CodeUnit);
+    auto* to = reinterpret_cast<unsigned char*>(at);
+    const auto* from = reinterpret_cast<const unsigned char*>(kKeyUnits<CodeUnit>.of[row].data());
+    if (bytes > 16) {
+        text::detail::copyAsTwo<16>(to, from, bytes);
+    } else if (bytes >= 8) {
+        text::detail::copyAsTwo<8>(to, from, bytes);
+    } else {
+        text::detail::copyAsTwo<4>(to, from, bytes);
+    }
+    return at + n;
 }
 
 // The size of the composed statement and how to write it: a non-empty prefix and one space,
@@ -45,9 +102,8 @@ struct Composition {
         if (!prefix.empty()) size += prefix.size() + 1 + feedAfter(0);
         for (std::uint32_t rows = written; rows != 0; rows &= rows - 1) {
             const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
-            const auto& entry = entryAt(p);
-            size += entry.Key().size() + 1;
-            if ((kTextRows >> p & 1u) != 0) size += entry.Value().size() + feedAfter(p);
+            size += kKeyLengths.of[static_cast<std::size_t>(p)] + 1u;
+            if ((kTextRows >> p & 1u) != 0) size += entryAt(p).Value().size() + feedAfter(p);
         }
         separated = (written >> kParameters & 1u) != 0 && (written >> (kParameters + 1)) != 0;
         if (separated) ++size;
@@ -62,9 +118,10 @@ struct Composition {
     // composition at least as long as a long text (Long) looks for long texts, so that a short
     // one tests nothing more than its pieces' sizes: each long text is copied around the caches,
     // as the statement it is written into does not fit in them with what is read next, and the
-    // unwritten text, if any, is written into its entry on the way.
+    // unwritten text, if any, is written into its entry on the way. Inlined in both
+    // compositions, so that the per-clause loop keeps its values in registers.
     template <bool Long>
-    CodeUnit* writeAll(CodeUnit* at) const {
+    [[gnu::always_inline]] CodeUnit* writeAll(CodeUnit* at) const {
         const auto put = [&at](std::basic_string_view<CodeUnit> text) {
             if (Long && text.size() >= kCopyAroundCachesFrom) {
                 copyAroundCaches(at, text.data(), text.size());
@@ -83,15 +140,14 @@ struct Composition {
         }
         for (std::uint32_t rows = written; rows != 0; rows &= rows - 1) {
             const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
-            const auto& entry = entryAt(p);
-            put(entry.Key());
+            at = putKeyword(static_cast<std::size_t>(p), at);
             if ((kTextRows >> p & 1u) != 0) {
                 if (Long && unwritten != nullptr && p == unwritten->row) {
                     copyTwiceAroundCaches(at, unwritten->entry, unwritten->text.data(),
                                           unwritten->text.size());
                     at += unwritten->text.size();
                 } else {
-                    put(entry.Value());
+                    put(entryAt(p).Value());
                 }
                 feed(p);
             }
