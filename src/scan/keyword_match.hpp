@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "isa/letters.hpp"
+#include "isa/whitespace_run.hpp"
 #include "text/chars.hpp"
 
 namespace tessary {
@@ -225,7 +226,7 @@ template <typename CodeUnit>
     if (i >= s.size() || !text::isWhitespace(s[i])) return 0;
     ++i;
     if (shape.second.letters.empty()) return i - p;
-    i = text::skipWhitespace(s, i);
+    i = skipWhitespace(s, i);
     if (!matchesWord(s, i, shape.second)) return 0;
     i += shape.second.letters.size();
     if (i >= s.size() || !text::isWhitespace(s[i])) return 0;
