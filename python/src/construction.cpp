@@ -123,11 +123,11 @@ py::object makeStatementMetaclass() {
         {Py_tp_call, reinterpret_cast<void*>(reinterpret_cast<PyTypeObject*>(base)->tp_call)},
         {Py_tp_members, members},
         {0, nullptr}};
-    PyType_Spec spec{"tessary._tessary.StatementType", 0, 0,
-                     Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL, slots};
+    PyType_Spec metaclassType{"tessary._tessary.StatementType", 0, 0,
+                              Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL, slots};
     const py::tuple bases = py::make_tuple(py::handle(base));
     auto metaclass =
-        py::reinterpret_steal<py::object>(PyType_FromSpecWithBases(&spec, bases.ptr()));
+        py::reinterpret_steal<py::object>(PyType_FromSpecWithBases(&metaclassType, bases.ptr()));
     if (!metaclass) throw py::error_already_set();
     return metaclass;
 }
