@@ -83,6 +83,13 @@ class BasicTessary {
 #undef TESSARY_ACCESSORS_Flag
 #undef TESSARY_ACCESSORS_Text
 
+    // Where flag clause row `row` (one of the kFlagCount from kFirstFlagRow) keeps the value its
+    // getter returns. The place does not move while the composer lives, so that an interface may
+    // keep it and read the flag with no call.
+    const Flag& ClauseFlag(ClauseRow row) const {
+        return flagField(row);
+    }
+
     // Whether the property of text clause row `row` reads its entry of the clause list as it is,
     // so that a reader may take the entry's value instead: all but SQLSelect.
     static constexpr bool readsEntryAsIs(ClauseRow row) {
@@ -118,7 +125,7 @@ class BasicTessary {
     Flag& flagField(ClauseRow row) {
         return flags_[static_cast<std::size_t>(rowIndex(row) - rowIndex(kFirstFlagRow))];
     }
-    Flag flagField(ClauseRow row) const {
+    const Flag& flagField(ClauseRow row) const {
         return flags_[static_cast<std::size_t>(rowIndex(row) - rowIndex(kFirstFlagRow))];
     }
 

@@ -32,6 +32,25 @@ inline const std::string* storedText(const clsTessary& composer, Property p) {
     }
 }
 
+// The same for the flags: where the composer keeps each flag clause property's value, null for
+// SQLStructured (read by its getter), for the texts and for none.
+using StoredFlags = std::array<const Flag*, kPropertyCount + 1>;
+
+inline const Flag* storedFlag(const clsTessary& composer, Property p) {
+    const ClauseRow row = propertyInfo(p).row;
+    if (!isFlagProperty(p) || row == ClauseRow::None) return nullptr;
+    return &composer.ClauseFlag(row);
+}
+
+inline StoredFlags storedFlags(const clsTessary& composer) {
+    StoredFlags flags{};
+    for (int number = 1; number <= kPropertyCount; ++number) {
+        flags[static_cast<std::size_t>(number)] =
+            storedFlag(composer, static_cast<Property>(number));
+    }
+    return flags;
+}
+
 inline StoredTexts storedTexts(const clsTessary& composer) {
     StoredTexts texts{};
     for (int number = 1; number <= kPropertyCount; ++number) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <tessary/properties.hpp>
+#include <type_traits>
 
 #include "composer_handle.hpp"
 #include "terminated_name.hpp"
@@ -131,8 +132,8 @@ tessary_status storeText(tessary_composer& c, Getter getter, const char** text,
 // the other kind: one load tells that the property exists, that it is of the kind asked for, and
 // where its accessor is. A reader stores the result itself, so that a read that succeeds ends in a
 // tail call with no frame of its own. The tables follow the property table, so there is a reader
-// for every text; a read takes the text the handle keeps a pointer to where it has one, and calls
-// a reader only for the texts worked out when read.
+// for every text and flag; a read takes the value the handle keeps a pointer to where it has one,
+// and calls a reader only for the texts worked out when read and for SQLStructured.
 using TextReader = tessary_status (*)(tessary_composer&, const char**, size_t*) noexcept;
 using FlagReader = tessary_status (*)(const tessary_composer&, int16_t*) noexcept;
 using TextWriter = void (*)(tessary::clsTessary&, std::string_view);
@@ -185,8 +186,14 @@ unsigned indexOf(int number) {
     return name != nullptr ? static_cast<unsigned>(tessary::capi::numberOfTerminatedName(name)) : 0;
 }
 
+// A number found by name always is (terminated_name.hpp checks the index it comes from).
+template <typename Key>
 constexpr bool inTables(unsigned index) {
-    return index <= static_cast<unsigned>(tessary::kPropertyCount);
+    if constexpr (std::is_same_v<Key, const char*>) {
+        return true;
+    } else {
+        return index <= static_cast<unsigned>(tessary::kPropertyCount);
+    }
 }
 
 // Why a read found no reader, or had nowhere to store: worded out of line, as fail is, and
@@ -225,7 +232,7 @@ template <typename Key>
 template <typename Key>
 tessary_status getText(tessary_composer* composer, Key key, const char** text, size_t* length) {
     const unsigned index = indexOf(key);
-    if (!inTables(index) || composer == nullptr) [[unlikely]]
+    if (!inTables<Key>(index) || composer == nullptr) [[unlikely]]
         return textRefused(composer, key, text, length);
     if (text == nullptr || length == nullptr) [[unlikely]]
         return textRefused(composer, key, text, length);
@@ -249,7 +256,7 @@ tessary_status setText(tessary_composer* composer, Key key, const char* text, si
             return fail(c, TESSARY_NULL_POINTER, {"the text is NULL but its length is not 0"});
         }
         const unsigned index = indexOf(key);
-        const TextWriter writer = inTables(index) ? kTextWriters[index] : nullptr;
+        const TextWriter writer = inTables<Key>(index) ? kTextWriters[index] : nullptr;
         if (writer == nullptr) [[unlikely]] {
             Property p{};
             return find(c, key, Kind::Text, p);
@@ -267,9 +274,14 @@ tessary_status setText(tessary_composer* composer, Key key, const char* text, si
 template <typename Key>
 tessary_status getFlag(tessary_composer* composer, Key key, int16_t* value) {
     const unsigned index = indexOf(key);
-    if (!inTables(index) || composer == nullptr || value == nullptr) [[unlikely]]
+    if (!inTables<Key>(index) || composer == nullptr || value == nullptr) [[unlikely]]
         return flagRefused(composer, key, value);
-    if (const FlagReader reader = kFlagReaders[index]) [[likely]] {
+    if (const tessary::Flag* stored = composer->storedFlags[index]) [[likely]] {
+        composer->error.clear();
+        *value = *stored;
+        return TESSARY_OK;
+    }
+    if (const FlagReader reader = kFlagReaders[index]) {
         composer->error.clear();
         return reader(*composer, value);
     }

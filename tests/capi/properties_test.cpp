@@ -135,6 +135,31 @@ TEST(CInterfaceProperties, NamesMatchWithoutRegardToAsciiCase) {
     EXPECT_EQ(text(c.get(), "SQLFROM"), "t");
 }
 
+// The lookup compares whole words with the case bit set: every name with one byte changed, at
+// each place, to the other case (still the name), to a neighbouring letter or to bytes that only
+// look alike with that bit set ('@' and '`', bit 7) must find what a byte-by-byte comparison finds.
+TEST(CInterfaceProperties, NamesWithOneByteChangedFindWhatAPlainComparisonFinds) {
+    const auto plainNumber = [](std::string_view name) {
+        for (const PropertyInfo& info : kProperties) {
+            if (detail::sameIgnoringAsciiCase(info.name, name))
+                return static_cast<int>(info.property);
+        }
+        return 0;
+    };
+    for (const PropertyInfo& info : kProperties) {
+        for (std::size_t at = 0; at < info.name.size(); ++at) {
+            const char c = info.name[at];
+            for (const char changed : {static_cast<char>(c ^ 0x20), static_cast<char>(c ^ 0x01),
+                                       static_cast<char>(c ^ 0x80), '@', '`', '_'}) {
+                std::string name(info.name);
+                name[at] = changed;
+                SCOPED_TRACE(name);
+                EXPECT_EQ(tessary_property_number(name.c_str()), plainNumber(name));
+            }
+        }
+    }
+}
+
 // A name is read no further than its terminator: each one here sits in a buffer of its own that
 // ends there, so that reading past it is a fault the sanitizers report. Every name, each of its
 // beginnings and the name with more letters after it, through every call that takes a name.
