@@ -186,7 +186,8 @@ unsigned indexOf(int number) {
     return name != nullptr ? static_cast<unsigned>(tessary::capi::numberOfTerminatedName(name)) : 0;
 }
 
-// A number found by name always is (terminated_name.hpp checks the index it comes from).
+// Whether an index is in the tables. One found by name always is: terminated_name.hpp checks,
+// while compiling, the index it comes from.
 template <typename Key>
 constexpr bool inTables(unsigned index) {
     if constexpr (std::is_same_v<Key, const char*>) {
