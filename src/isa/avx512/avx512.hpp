@@ -125,37 +125,59 @@ struct Avx512 {
         return _mm512_permutex2var_epi8(load(table), v, load(table + 64));
     }
 
+    // Each byte of `x` moved one place down, all ones coming in at the top.
+    TESSARY_AVX512 static V fromNext(V x) {
+        alignas(64) static constexpr std::array<char, 64> kNext = [] {
+            std::array<char, 64> next{};
+            for (std::size_t i = 0; i < next.size(); ++i) {
+                next[i] = static_cast<char>(i + 1 < next.size() ? i + 1 : i);
+            }
+            return next;
+        }();
+        return _mm512_mask_permutexvar_epi8(_mm512_set1_epi8(-1), ~(Mask{1} << 63),
+                                            load(kNext.data()), x);
+    }
+
     // As Sse2::letterMasks, from one lookup of each byte in a table of 128 entries; a test of
     // the entries' bits within the ASCII bytes gives each mask. A fixed set's first letters are
     // tested with the letter after them as pairs, which turns away most words that merely begin
-    // with letters of the set (the block's last byte, whose next one is not here, is tested
-    // alone).
+    // with letters of the set. For a fixed set the tests of the second and third places are made
+    // here, on the entries of the bytes one and two on moved under each byte, so that `first`
+    // holds all three and `second` and `third` pass everywhere: one chain of masked tests rather
+    // than three masks brought out and lined up. As classify has it, what lies past the block's
+    // end is not known here and passes: the entries moved in from there are all ones.
     template <typename Letters>
     TESSARY_AVX512 static LetterMasks letterMasks(V v, const Letters& letters) {
         alignas(64) static constexpr std::array<char, 128> kTable = asciiTable<Letters>();
-        const V entries = lookUp(kTable.data(), v);
         const Mask ascii = _mm512_testn_epi8_mask(v, splat(0x80));
+        // Bytes from 0x80 up have no entry, so that no place's test holds for them.
+        const V entries =
+            _mm512_maskz_permutex2var_epi8(ascii, load(kTable.data()), v, load(kTable.data() + 64));
         LetterMasks m;
         m.notName = _mm512_mask_testn_epi8_mask(ascii, entries, splat(kName));
         if constexpr (Letters::kFixed) {
             alignas(64) static constexpr std::array<char, 256> kPairs = pairTables<Letters>();
-            alignas(64) static constexpr std::array<char, 64> kNext = [] {
-                std::array<char, 64> next{};
-                for (std::size_t i = 0; i < next.size(); ++i) {
-                    next[i] = static_cast<char>(i + 1 < next.size() ? i + 1 : i);
-                }
-                return next;
-            }();
-            // Each byte's next byte under it, looked up beside the byte itself (the two-table
-            // form, with the block twice: the one-table form warns of an undefined source in
-            // GCC's header).
-            const V next = _mm512_permutex2var_epi8(v, load(kNext.data()), v);
-            const std::uint64_t pairs =
-                _mm512_test_epi8_mask(lookUp(kPairs.data(), v), lookUp(kPairs.data() + 128, next));
-            m.first = _mm512_mask_test_epi8_mask(ascii, entries, splat(kPlace)) &
-                      (pairs | std::uint64_t{1} << 63);
-            m.second = _mm512_mask_test_epi8_mask(ascii, entries, splat(kPlace << 1));
-            m.third = _mm512_mask_test_epi8_mask(ascii, entries, splat(kPlace << 2));
+            // The block's last byte is tested without the letter after it, which is not here:
+            // its pair test passes as long as every first letter has some letter after it.
+            static_assert(
+                [] {
+                    constexpr PairBits bits = pairBitsOf(Letters::kPairs);
+                    for (unsigned letter = 0; letter < 26; ++letter) {
+                        if ((Letters::mask >> letter & 1u) != 0 && bits.first[letter] == 0) {
+                            return false;
+                        }
+                    }
+                    return true;
+                }(),
+                "a first letter with no letter after it would fail at the block's end");
+            const V next = fromNext(entries);
+            Mask words = _mm512_test_epi8_mask(lookUp(kPairs.data(), v),
+                                               fromNext(lookUp(kPairs.data() + 128, v)));
+            words = _mm512_mask_test_epi8_mask(words, entries, splat(kPlace));
+            words = _mm512_mask_test_epi8_mask(words, next, splat(kPlace << 1));
+            m.first = _mm512_mask_test_epi8_mask(words, fromNext(next), splat(kPlace << 2));
+            m.second = ~std::uint64_t{0};
+            m.third = ~std::uint64_t{0};
         } else {
             const V lowered = _mm512_or_si512(v, splat(0x20));
             m.first = equal(lowered, letters.lower[0]);
