@@ -135,6 +135,7 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
     // so the rows that hold a text afterwards are known without reading every entry again. A
     // row that held a text and was not found is emptied.
     const std::uint32_t found = split.found;
+    clauseList_.mayHold_ |= found;
     for (std::uint32_t rows = held_ & ~found; rows != 0; rows &= rows - 1) {
         clauseList_.at(std::countr_zero(rows)).value_.clear();
     }
@@ -270,6 +271,7 @@ void BasicTessary<CodeUnit>::SQLPrefix(View text) {
 
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::setText(ClauseRow row, View text) {
+    clauseList_.mayHold_ |= 1u << rowIndex(row);
     clauseList_.at(rowIndex(row)).assignValue(text);
     held_ = withRow(held_, row, !text.empty());
     lineCommentsKnown_ &= ~(kPrefixBit << rowIndex(row));
@@ -279,6 +281,7 @@ void BasicTessary<CodeUnit>::setText(ClauseRow row, View text) {
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::setFlag(ClauseRow row, Flag value) {
     flagField(row) = value;
+    clauseList_.mayHold_ |= 1u << rowIndex(row);
     clauseList_.at(rowIndex(row))
         .assignValue(value != kFalse ? keywordRow(row).flagWord : std::string_view());
     held_ = withRow(held_, row, value != kFalse);

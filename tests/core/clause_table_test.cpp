@@ -80,6 +80,55 @@ TEST(ClauseTable, CopiedComposerSharesNoEntry) {
     EXPECT_EQ(d.SQLOutputString(), "WHERE y = 2;");
 }
 
+// The list destroys only the entries that may hold a buffer; every way a text gets into an entry
+// (split, setter, flag word, copy, move) must leave it destroyed with the list, which the leak
+// checkers of the sanitizer and memcheck runs see, and the texts must come through unchanged.
+// Each text is longer than a string's own buffer, in both code units.
+TEST(ClauseTable, EntriesKeepTheirTextsThroughCopiesAndMovesAndFreeThem) {
+    const std::string select = "o.OrderID, o.OrderDate, p.ProductName";
+    const std::string where = "o.Freight > 12.5 AND s.Status = 'Shipped'";
+    const std::string statement = "SELECT " + select + " FROM Orders AS o WHERE " + where + ";";
+    const auto filled = [&] {
+        clsTessary c;
+        c.SQLInputString(statement);
+        c.SQLGroupBy("o.OrderID, o.OrderDate, p.ProductName");
+        c.SQLNoconsole(kTrue);
+        return c;
+    };
+    const auto expectFilled = [&](const clsTessary& c) {
+        EXPECT_EQ(c.SQLSelect(), select);
+        EXPECT_EQ(c.ClauseList().Item(rowIndex(ClauseRow::Where)).Value(), where);
+        EXPECT_EQ(c.SQLGroupBy(), "o.OrderID, o.OrderDate, p.ProductName");
+        EXPECT_EQ(c.ClauseList().Item(rowIndex(ClauseRow::Noconsole)).Value(), "NOCONSOLE");
+    };
+    clsTessary moved = filled();
+    expectFilled(moved);
+    clsTessary copied = moved;
+    expectFilled(copied);
+    clsTessary target;
+    target.SQLHaving("Sum(od.Quantity) > 100 AND Count(*) > 2");
+    target = std::move(copied);
+    expectFilled(target);
+    copied.SQLWhere("a long condition that needs a buffer of its own");
+    target = copied;
+    EXPECT_EQ(target.SQLWhere(), "a long condition that needs a buffer of its own");
+    SQLParams list = moved.ClauseList();
+    list = target.ClauseList();
+    EXPECT_EQ(list.Item(rowIndex(ClauseRow::Where)).Value(),
+              "a long condition that needs a buffer of its own");
+    SQLParams taken = std::move(list);
+    EXPECT_EQ(taken.Item(rowIndex(ClauseRow::Where)).Value(),
+              "a long condition that needs a buffer of its own");
+    EXPECT_EQ(moved.ClauseList().Item(rowIndex(ClauseRow::Select)).Value(), select);
+
+    clsTessaryUtf16 wide;
+    wide.SQLNoWait(kTrue);
+    wide.SQLInputString(u"SELECT a FROM t NOCONSOLE WHERE a.LongColumnName > 1");
+    const clsTessaryUtf16 wideCopy = wide;
+    EXPECT_EQ(wideCopy.ClauseList().Item(rowIndex(ClauseRow::Noconsole)).Value(), u"NOCONSOLE");
+    EXPECT_EQ(wideCopy.SQLWhere(), u"a.LongColumnName > 1");
+}
+
 // Only the composer changes its entries, so an entry and the property that reads it cannot
 // disagree: no call path from ClauseList() writes, not even through a copy of the list or of an
 // entry. Each concept is a path that must not compile; the first ones show that the same
