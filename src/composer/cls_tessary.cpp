@@ -83,7 +83,8 @@ void assignAroundCaches(std::basic_string<CodeUnit>& s, std::basic_string_view<C
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::SQLInputString(View statement) {
     // Everything that can fail is decided before the object changes.
-    const ShapeForm shape = findShapeForm(statement, modeOf(structured_));
+    const ShapeForm shape =
+        mayBeShaped(statement) ? findShapeForm(statement, modeOf(structured_)) : ShapeForm{};
     if (shape.wrapped) {
         input_.assign(statement.substr(shape.innerBegin, shape.innerEnd - shape.innerBegin));
         shapeTail_.assign(statement.substr(shape.tailBegin));

@@ -23,15 +23,15 @@ struct Occurrences {
     // Row 0 is no keyword's, and unused.
     static constexpr std::size_t kRows = kClauseCount + 1;
     // How many starts each row has seen, counted up to kKept; its `last` is valid once this is
-    // not 0.
-    std::array<std::size_t, kRows> kept{};
+    // not 0. Bytes, so that clearing them for each statement is two stores, not a loop.
+    std::array<std::uint8_t, kRows> kept{};
     std::array<std::size_t, kRows> last;
     std::array<std::array<std::size_t, kKept>, kRows> first;
     // The terminator's are not kept: it is one unit long.
     std::array<std::array<std::size_t, kKept>, kRows> length;
 
     void add(std::size_t row, std::size_t p, std::size_t size) {
-        if (std::size_t& k = kept[row]; k < kKept) {
+        if (std::uint8_t& k = kept[row]; k < kKept) {
             length[row][k] = size;
             first[row][k++] = p;
         }
