@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <tessary/keyword_table.hpp>
 
@@ -57,15 +59,20 @@ constexpr bool keysFitTheirSlots() {
 }
 static_assert(keysFitTheirSlots(), "every keyword written fits a slot of kKeySlot units");
 
-// Writes the keyword of `row` at `at` and returns its end: with the length known to be in
-// 4..16 units, one or two tests choose the copy instead of copyUnits' ladder.
+// Writes the keyword of `row` at `at`, with the units up to `end` to write, and returns its
+// end. Away from the end the whole slot is copied, whatever the keyword's length: the rows of a
+// statement come in no order that predicts it, and a test of it is mispredicted often. Near the
+// end, with the length known to be in 4..16 units, one or two tests choose the copy instead of
+// copyUnits' ladder.
 template <typename CodeUnit>
-CodeUnit* putKeyword(std::size_t row, CodeUnit* at) {
+CodeUnit* putKeyword(std::size_t row, CodeUnit* at, const CodeUnit* end) {
     const std::size_t n = kKeyLengths.of[row];
     const std::size_t bytes = n * sizeof(CodeUnit);
     auto* to = reinterpret_cast<unsigned char*>(at);
     const auto* from = reinterpret_cast<const unsigned char*>(kKeyUnits<CodeUnit>.of[row].data());
-    if (bytes > 16) {
+    if (end - at >= static_cast<std::ptrdiff_t>(kKeySlot)) {
+        std::memcpy(to, from, kKeySlot * sizeof(CodeUnit));
+    } else if (bytes > 16) {
         text::detail::copyAsTwo<16>(to, from, bytes);
     } else if (bytes >= 8) {
         text::detail::copyAsTwo<8>(to, from, bytes);
@@ -122,6 +129,7 @@ struct Composition {
     // compositions, so that the per-clause loop keeps its values in registers.
     template <bool Long>
     [[gnu::always_inline]] CodeUnit* writeAll(CodeUnit* at) const {
+        const CodeUnit* const end = at + size;
         const auto put = [&at](std::basic_string_view<CodeUnit> text) {
             if (Long && text.size() >= kCopyAroundCachesFrom) {
                 copyAroundCaches(at, text.data(), text.size());
@@ -140,7 +148,7 @@ struct Composition {
         }
         for (std::uint32_t rows = written; rows != 0; rows &= rows - 1) {
             const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
-            at = putKeyword(static_cast<std::size_t>(p), at);
+            at = putKeyword(static_cast<std::size_t>(p), at, end);
             if ((kTextRows >> p & 1u) != 0) {
                 if (Long && unwritten != nullptr && p == unwritten->row) {
                     copyTwiceAroundCaches(at, unwritten->entry, unwritten->text.data(),
