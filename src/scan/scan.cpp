@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "scan/candidates.hpp"
 #include "scan/keyword_match.hpp"
@@ -214,15 +216,38 @@ class Scanner {
     std::uint32_t present_ = 0;
 };
 
-// The units of `s` from `begin` to `end`, spaces trimmed, then one final ";" dropped. The bounds
-// come from the walk, which keeps them within the text.
+// The end of the units from `first` to `last` of `text` without the spaces before `last`. In
+// UTF-8 text eight units before `last` are tested at once, those before `first` counting for
+// nothing: the spaces before a keyword differ in number from one clause to the next, and a loop
+// over them is mispredicted about once a clause.
 template <typename CodeUnit>
-std::basic_string_view<CodeUnit> clauseText(std::basic_string_view<CodeUnit> s, std::size_t begin,
-                                            std::size_t end) {
+[[gnu::always_inline]] inline const CodeUnit* beforeSpaces(const CodeUnit* text,
+                                                           const CodeUnit* first,
+                                                           const CodeUnit* last) {
+    if constexpr (std::is_same_v<CodeUnit, char> && std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kSpaces = 0x2020202020202020;
+        for (; last - text >= 8; last -= 8) {
+            std::uint64_t units;
+            std::memcpy(&units, last - 8, sizeof units);
+            // The last unit is the highest byte; a space is a zero byte here.
+            const auto spaces = static_cast<std::ptrdiff_t>(std::countl_zero(units ^ kSpaces) / 8);
+            if (spaces < 8 || last - first <= 8) return last - std::min(spaces, last - first);
+        }
+    }
+    while (last != first && last[-1] == CodeUnit(' ')) --last;
+    return last;
+}
+
+// The units of `s` from `begin` to `end`, spaces trimmed, then one final ";" dropped. The bounds
+// come from the walk, which keeps them within the text. Inlined in the split's loop, where it
+// runs once a clause.
+template <typename CodeUnit>
+[[gnu::always_inline]] inline std::basic_string_view<CodeUnit> clauseText(
+    std::basic_string_view<CodeUnit> s, std::size_t begin, std::size_t end) {
     const CodeUnit* first = s.data() + begin;
     const CodeUnit* last = s.data() + end;
     while (first != last && *first == CodeUnit(' ')) ++first;
-    while (last != first && last[-1] == CodeUnit(' ')) --last;
+    last = beforeSpaces(s.data(), first, last);
     if (last != first && last[-1] == CodeUnit(';')) --last;
     return {first, static_cast<std::size_t>(last - first)};
 }
