@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -101,9 +102,13 @@ class BasicTessary {
     // from it, which the split does on its way.
     void SplitStatement(const View* unwritten);
     // With `unwrittenRow`, that row's entry is sized for `unwrittenText` but does not hold it yet:
-    // the composition writes it.
-    void ReadBackClauses(std::int32_t unwrittenRow = 0, View unwrittenText = {});
-    void ComposeStatement(std::int32_t unwrittenRow = 0, View unwrittenText = {});
+    // the composition writes it. `textUnits`, when known, is the length of the held texts
+    // together.
+    static constexpr std::size_t kUnknownUnits = static_cast<std::size_t>(-1);
+    void ReadBackClauses(std::int32_t unwrittenRow = 0, View unwrittenText = {},
+                         std::size_t textUnits = kUnknownUnits);
+    void ComposeStatement(std::int32_t unwrittenRow = 0, View unwrittenText = {},
+                          std::size_t textUnits = kUnknownUnits);
     // The texts that end inside a "--" comment, worked out for those not known since they were
     // last assigned.
     std::uint32_t lineCommentEnds();

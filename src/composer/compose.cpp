@@ -9,6 +9,7 @@
 #include <span>
 #include <tessary/keyword_table.hpp>
 
+#include "isa/bit_count.hpp"
 #include "isa/copy_around_caches.hpp"
 #include "text/chars.hpp"
 #include "text/code_units.hpp"
@@ -36,6 +37,37 @@ struct KeyLengths {
     }
 };
 inline constexpr KeyLengths kKeyLengths;
+
+// The length of the keywords of a set of rows (as bits by row), each with the space written
+// after its clause, together: two table reads, one table for each half of the rows, indexed by
+// that half's bits.
+struct KeyLengthSums {
+    static constexpr int kLowRows = (kClauseCount + 1) / 2;
+    static constexpr int kHighRows = kClauseCount - kLowRows;
+    std::array<std::uint8_t, std::size_t{1} << kLowRows> low{};
+    std::array<std::uint8_t, std::size_t{1} << kHighRows> high{};
+    constexpr KeyLengthSums() {
+        for (std::size_t bits = 0; bits < low.size(); ++bits) low[bits] = sumOf(bits, 1);
+        for (std::size_t bits = 0; bits < high.size(); ++bits) {
+            high[bits] = sumOf(bits, 1 + kLowRows);
+        }
+    }
+    static constexpr std::uint8_t sumOf(std::size_t bits, int firstRow) {
+        std::size_t sum = 0;
+        for (int k = 0; bits >> k != 0; ++k) {
+            if ((bits >> k & 1u) != 0) {
+                sum += kKeyLengths.of[static_cast<std::size_t>(firstRow + k)] + 1u;
+            }
+        }
+        return static_cast<std::uint8_t>(sum);
+    }
+    constexpr std::size_t of(std::uint32_t rows) const {
+        return std::size_t{low[rows >> 1 & (low.size() - 1)]} + high[rows >> (1 + kLowRows)];
+    }
+};
+static_assert(KeyLengthSums::kLowRows * (kKeySlot + 1) <= 255,
+              "a half's sum fits its table's bytes");
+inline constexpr KeyLengthSums kKeyLengthSums;
 
 template <typename CodeUnit>
 struct KeyUnits {
@@ -107,10 +139,17 @@ struct Composition {
           unwritten(text.unwritten),
           written(text.held) {
         if (!prefix.empty()) size += prefix.size() + 1 + feedAfter(0);
-        for (std::uint32_t rows = written; rows != 0; rows &= rows - 1) {
-            const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
-            size += kKeyLengths.of[static_cast<std::size_t>(p)] + 1u;
-            if ((kTextRows >> p & 1u) != 0) size += entryAt(p).Value().size() + feedAfter(p);
+        // Each row written is its keyword and a space, each text written may have a line feed.
+        size += kKeyLengthSums.of(written);
+        if (const std::uint32_t feeds = lineFeeds & written & kTextRows; feeds != 0) {
+            size += bitCount(feeds);
+        }
+        if (text.textUnits != kUnknownUnits) {
+            size += text.textUnits;
+        } else {
+            for (std::uint32_t rows = written & kTextRows; rows != 0; rows &= rows - 1) {
+                size += entryAt(static_cast<std::int32_t>(std::countr_zero(rows))).Value().size();
+            }
         }
         separated = (written >> kParameters & 1u) != 0 && (written >> (kParameters + 1)) != 0;
         if (separated) ++size;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,7 +22,10 @@ struct UnwrittenText {
 // What a statement is composed of: the prefix, written first when it is not empty, the clause
 // entries in keyword-table order, which of them hold a text (as bits 1-17), which texts get a
 // line feed after them (bit 0 the prefix, bit n the clause of keyword row n), and the text of
-// one of them still to be written into its entry, if any.
+// one of them still to be written into its entry, if any, and the length of the held texts
+// together when the caller knows it (kUnknownUnits otherwise).
+inline constexpr std::size_t kUnknownUnits = static_cast<std::size_t>(-1);
+
 template <typename CodeUnit>
 struct ComposedText {
     const BasicSQLParams<CodeUnit>& clauses;
@@ -29,6 +33,7 @@ struct ComposedText {
     std::basic_string_view<CodeUnit> prefix;
     std::uint32_t lineFeeds = 0;
     const UnwrittenText<CodeUnit>* unwritten = nullptr;
+    std::size_t textUnits = kUnknownUnits;
 };
 
 // The keyword rows of kind `kind`, as bits by row.
