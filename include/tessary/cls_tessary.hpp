@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,11 +105,10 @@ class BasicTessary {
     // With `unwrittenRow`, that row's entry is sized for `unwrittenText` but does not hold it yet:
     // the composition writes it. `textUnits`, when known, is the length of the held texts
     // together.
-    static constexpr std::size_t kUnknownUnits = static_cast<std::size_t>(-1);
     void ReadBackClauses(std::int32_t unwrittenRow = 0, View unwrittenText = {},
-                         std::size_t textUnits = kUnknownUnits);
+                         std::optional<std::size_t> textUnits = {});
     void ComposeStatement(std::int32_t unwrittenRow = 0, View unwrittenText = {},
-                          std::size_t textUnits = kUnknownUnits);
+                          std::optional<std::size_t> textUnits = {});
     // The texts that end inside a "--" comment, worked out for those not known since they were
     // last assigned.
     std::uint32_t lineCommentEnds();

@@ -199,7 +199,7 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
 // each costs the everyday statement more than the rest of what the long texts add to it.
 template <typename CodeUnit>
 [[gnu::always_inline]] inline void BasicTessary<CodeUnit>::ReadBackClauses(
-    std::int32_t unwrittenRow, View unwrittenText, std::size_t textUnits) {
+    std::int32_t unwrittenRow, View unwrittenText, std::optional<std::size_t> textUnits) {
     // The flags are the kFlagCount rows from kFirstFlagRow on.
     for (std::int32_t row = rowIndex(kFirstFlagRow); row < rowIndex(kFirstFlagRow) + kFlagCount;
          ++row) {
@@ -229,7 +229,7 @@ std::uint32_t BasicTessary<CodeUnit>::lineCommentEnds() {
 // is written after it stays code. Inlined, as ReadBackClauses is.
 template <typename CodeUnit>
 [[gnu::always_inline]] inline void BasicTessary<CodeUnit>::ComposeStatement(
-    std::int32_t unwrittenRow, View unwrittenText, std::size_t textUnits) {
+    std::int32_t unwrittenRow, View unwrittenText, std::optional<std::size_t> textUnits) {
     const UnwrittenText<CodeUnit> unwritten{
         unwrittenRow, unwrittenText,
         unwrittenRow != 0 ? clauseList_.at(unwrittenRow).value_.data() : nullptr};

@@ -144,8 +144,8 @@ struct Composition {
         if (const std::uint32_t feeds = lineFeeds & written & kTextRows; feeds != 0) {
             size += bitCount(feeds);
         }
-        if (text.textUnits != kUnknownUnits) {
-            size += text.textUnits;
+        if (text.textUnits) {
+            size += *text.textUnits;
         } else {
             for (std::uint32_t rows = written & kTextRows; rows != 0; rows &= rows - 1) {
                 size += entryAt(static_cast<std::int32_t>(std::countr_zero(rows))).Value().size();
