@@ -117,8 +117,9 @@ void BasicTessary<CodeUnit>::SQLInputString(View statement) {
     SplitStatement(copyOnScan ? &statement : nullptr);
 }
 
+// Inlined in SQLInputString, its one caller (a shaped statement's path has a copy of its own).
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
+[[gnu::always_inline]] inline void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
     const text::SplitMode mode = modeOf(structured_);
     const ClauseSplit<CodeUnit> split =
         unwritten != nullptr ? copyAndSplit(*unwritten, input_.data(), input_.size(), mode)

@@ -203,7 +203,9 @@ struct Composition {
         }
         return at;
     }
-    CodeUnit* write(CodeUnit* at) const {
+    // Inlined as well: as a call of its own it saved and restored six registers for every
+    // statement composed.
+    [[gnu::always_inline]] CodeUnit* write(CodeUnit* at) const {
         return size >= kCopyAroundCachesFrom ? writeAll<true>(at) : writeAll<false>(at);
     }
 };
