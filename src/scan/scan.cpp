@@ -281,7 +281,9 @@ ClauseSplit<CodeUnit> split(std::basic_string_view<CodeUnit> s,
 
     for (;;) {
         const std::size_t a = keyword.at + keyword.length;
-        const bool flag = keywordRow(i).kind == ClauseKind::Flag;
+        // The flags are the kFlagCount rows from kFirstFlagRow on: two instructions, not a load.
+        const bool flag = static_cast<std::uint32_t>(i - rowIndex(kFirstFlagRow)) <
+                          static_cast<std::uint32_t>(kFlagCount);
         split.setFound(i);
         // A text clause holds at least one character; a flag holds none, so the next keyword
         // may follow it directly.
