@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,9 +110,12 @@ class BasicTessary {
     // from it, which the split does on its way.
     void SplitStatement(const View* unwritten);
     // With `unwrittenRow`, that row's entry is sized for `unwrittenText` but does not hold it yet:
-    // the composition writes it.
-    void ReadBackClauses(std::int32_t unwrittenRow = 0, View unwrittenText = {});
-    void ComposeStatement(std::int32_t unwrittenRow = 0, View unwrittenText = {});
+    // the composition writes it. `textUnits`, when known, is the length of the held texts
+    // together.
+    void ReadBackClauses(std::int32_t unwrittenRow = 0, View unwrittenText = {},
+                         std::optional<std::size_t> textUnits = {});
+    void ComposeStatement(std::int32_t unwrittenRow = 0, View unwrittenText = {},
+                          std::optional<std::size_t> textUnits = {});
     // The texts that end inside a "--" comment, worked out for those not known since they were
     // last assigned.
     std::uint32_t lineCommentEnds();

@@ -83,7 +83,8 @@ void assignAroundCaches(std::basic_string<CodeUnit>& s, std::basic_string_view<C
 template <typename CodeUnit>
 void BasicTessary<CodeUnit>::SQLInputString(View statement) {
     // Everything that can fail is decided before the object changes.
-    const ShapeForm shape = findShapeForm(statement, modeOf(structured_));
+    const ShapeForm shape =
+        mayBeShaped(statement) ? findShapeForm(statement, modeOf(structured_)) : ShapeForm{};
     if (shape.wrapped) {
         input_.assign(statement.substr(shape.innerBegin, shape.innerEnd - shape.innerBegin));
         shapeTail_.assign(statement.substr(shape.tailBegin));
@@ -116,8 +117,9 @@ void BasicTessary<CodeUnit>::SQLInputString(View statement) {
     SplitStatement(copyOnScan ? &statement : nullptr);
 }
 
+// Inlined in SQLInputString, its one caller (a shaped statement's path has a copy of its own).
 template <typename CodeUnit>
-void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
+[[gnu::always_inline]] inline void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
     const text::SplitMode mode = modeOf(structured_);
     const ClauseSplit<CodeUnit> split =
         unwritten != nullptr ? copyAndSplit(*unwritten, input_.data(), input_.size(), mode)
@@ -148,14 +150,16 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
     const std::uint32_t texts = found & rowsOfKind(ClauseKind::Text);
     // No text of a statement shorter than a long text is one: tested once, not for every text.
     if (input_.size() < kCopyAroundCachesFrom) {
+        std::size_t units = 0;
         for (std::uint32_t rows = texts; rows != 0; rows &= rows - 1) {
             const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
             const View text = split.foundText(row);
             assignSplitText(clauseList_.at(row).value_, text);
             held |= static_cast<std::uint32_t>(!text.empty()) << row;
+            units += text.size();
         }
         held_ = held;
-        ReadBackClauses();
+        ReadBackClauses(0, {}, units);
         return;
     }
     // One long text of a flat split whose entry has the room is written by the composition,
@@ -197,13 +201,13 @@ void BasicTessary<CodeUnit>::SplitStatement(const View* unwritten) {
 // each costs the everyday statement more than the rest of what the long texts add to it.
 template <typename CodeUnit>
 [[gnu::always_inline]] inline void BasicTessary<CodeUnit>::ReadBackClauses(
-    std::int32_t unwrittenRow, View unwrittenText) {
+    std::int32_t unwrittenRow, View unwrittenText, std::optional<std::size_t> textUnits) {
     // The flags are the kFlagCount rows from kFirstFlagRow on.
     for (std::int32_t row = rowIndex(kFirstFlagRow); row < rowIndex(kFirstFlagRow) + kFlagCount;
          ++row) {
         flagField(ClauseRow{row}) = (held_ >> row & 1u) != 0 ? kTrue : kFalse;
     }
-    ComposeStatement(unwrittenRow, unwrittenText);
+    ComposeStatement(unwrittenRow, unwrittenText, textUnits);
 }
 
 template <typename CodeUnit>
@@ -227,13 +231,16 @@ std::uint32_t BasicTessary<CodeUnit>::lineCommentEnds() {
 // is written after it stays code. Inlined, as ReadBackClauses is.
 template <typename CodeUnit>
 [[gnu::always_inline]] inline void BasicTessary<CodeUnit>::ComposeStatement(
-    std::int32_t unwrittenRow, View unwrittenText) {
+    std::int32_t unwrittenRow, View unwrittenText, std::optional<std::size_t> textUnits) {
     const UnwrittenText<CodeUnit> unwritten{
         unwrittenRow, unwrittenText,
         unwrittenRow != 0 ? clauseList_.at(unwrittenRow).value_.data() : nullptr};
-    const ComposedText<CodeUnit> text{clauseList_, held_, View(prefix_),
+    const ComposedText<CodeUnit> text{clauseList_,
+                                      held_,
+                                      View(prefix_),
                                       structured_ != kFalse ? lineCommentEnds() : 0,
-                                      unwrittenRow != 0 ? &unwritten : nullptr};
+                                      unwrittenRow != 0 ? &unwritten : nullptr,
+                                      textUnits};
     outputComposed_ = shapeWrapped_ != kFalse;
     if (outputComposed_) {
         composeShaped(text, View(shapeTail_), output_);

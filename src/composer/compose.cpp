@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <tessary/keyword_table.hpp>
 
+#include "isa/bit_count.hpp"
 #include "isa/copy_around_caches.hpp"
 #include "text/chars.hpp"
 #include "text/code_units.hpp"
@@ -35,6 +38,37 @@ struct KeyLengths {
 };
 inline constexpr KeyLengths kKeyLengths;
 
+// The length of the keywords of a set of rows (as bits by row), each with the space written
+// after its clause, together: two table reads, one table for each half of the rows, indexed by
+// that half's bits.
+struct KeyLengthSums {
+    static constexpr int kLowRows = (kClauseCount + 1) / 2;
+    static constexpr int kHighRows = kClauseCount - kLowRows;
+    std::array<std::uint8_t, std::size_t{1} << kLowRows> low{};
+    std::array<std::uint8_t, std::size_t{1} << kHighRows> high{};
+    constexpr KeyLengthSums() {
+        for (std::size_t bits = 0; bits < low.size(); ++bits) low[bits] = sumOf(bits, 1);
+        for (std::size_t bits = 0; bits < high.size(); ++bits) {
+            high[bits] = sumOf(bits, 1 + kLowRows);
+        }
+    }
+    static constexpr std::uint8_t sumOf(std::size_t bits, int firstRow) {
+        std::size_t sum = 0;
+        for (int k = 0; bits >> k != 0; ++k) {
+            if ((bits >> k & 1u) != 0) {
+                sum += kKeyLengths.of[static_cast<std::size_t>(firstRow + k)] + 1u;
+            }
+        }
+        return static_cast<std::uint8_t>(sum);
+    }
+    constexpr std::size_t of(std::uint32_t rows) const {
+        return std::size_t{low[rows >> 1 & (low.size() - 1)]} + high[rows >> (1 + kLowRows)];
+    }
+};
+static_assert(KeyLengthSums::kLowRows * (kKeySlot + 1) <= 255,
+              "a half's sum fits its table's bytes");
+inline constexpr KeyLengthSums kKeyLengthSums;
+
 template <typename CodeUnit>
 struct KeyUnits {
     std::array<std::array<CodeUnit, kKeySlot>, kKeywordTable.size() + 1> of{};
@@ -57,15 +91,20 @@ constexpr bool keysFitTheirSlots() {
 }
 static_assert(keysFitTheirSlots(), "every keyword written fits a slot of kKeySlot units");
 
-// Writes the keyword of `row` at `at` and returns its end: with the length known to be in
-// 4..16 units, one or two tests choose the copy instead of copyUnits' ladder.
+// Writes the keyword of `row` at `at`, with the units up to `end` to write, and returns its
+// end. Away from the end the whole slot is copied, whatever the keyword's length: the rows of a
+// statement come in no order that predicts it, and a test of it is mispredicted often. Near the
+// end, with the length known to be in 4..16 units, one or two tests choose the copy instead of
+// copyUnits' ladder.
 template <typename CodeUnit>
-CodeUnit* putKeyword(std::size_t row, CodeUnit* at) {
+CodeUnit* putKeyword(std::size_t row, CodeUnit* at, const CodeUnit* end) {
     const std::size_t n = kKeyLengths.of[row];
     const std::size_t bytes = n * sizeof(CodeUnit);
     auto* to = reinterpret_cast<unsigned char*>(at);
     const auto* from = reinterpret_cast<const unsigned char*>(kKeyUnits<CodeUnit>.of[row].data());
-    if (bytes > 16) {
+    if (end - at >= static_cast<std::ptrdiff_t>(kKeySlot)) {
+        std::memcpy(to, from, kKeySlot * sizeof(CodeUnit));
+    } else if (bytes > 16) {
         text::detail::copyAsTwo<16>(to, from, bytes);
     } else if (bytes >= 8) {
         text::detail::copyAsTwo<8>(to, from, bytes);
@@ -100,10 +139,17 @@ struct Composition {
           unwritten(text.unwritten),
           written(text.held) {
         if (!prefix.empty()) size += prefix.size() + 1 + feedAfter(0);
-        for (std::uint32_t rows = written; rows != 0; rows &= rows - 1) {
-            const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
-            size += kKeyLengths.of[static_cast<std::size_t>(p)] + 1u;
-            if ((kTextRows >> p & 1u) != 0) size += entryAt(p).Value().size() + feedAfter(p);
+        // Each row written is its keyword and a space, each text written may have a line feed.
+        size += kKeyLengthSums.of(written);
+        if (const std::uint32_t feeds = lineFeeds & written & kTextRows; feeds != 0) {
+            size += bitCount(feeds);
+        }
+        if (text.textUnits) {
+            size += *text.textUnits;
+        } else {
+            for (std::uint32_t rows = written & kTextRows; rows != 0; rows &= rows - 1) {
+                size += entryAt(static_cast<std::int32_t>(std::countr_zero(rows))).Value().size();
+            }
         }
         separated = (written >> kParameters & 1u) != 0 && (written >> (kParameters + 1)) != 0;
         if (separated) ++size;
@@ -122,6 +168,7 @@ struct Composition {
     // compositions, so that the per-clause loop keeps its values in registers.
     template <bool Long>
     [[gnu::always_inline]] CodeUnit* writeAll(CodeUnit* at) const {
+        const CodeUnit* const end = at + size;
         const auto put = [&at](std::basic_string_view<CodeUnit> text) {
             if (Long && text.size() >= kCopyAroundCachesFrom) {
                 copyAroundCaches(at, text.data(), text.size());
@@ -140,7 +187,7 @@ struct Composition {
         }
         for (std::uint32_t rows = written; rows != 0; rows &= rows - 1) {
             const auto p = static_cast<std::int32_t>(std::countr_zero(rows));
-            at = putKeyword(static_cast<std::size_t>(p), at);
+            at = putKeyword(static_cast<std::size_t>(p), at, end);
             if ((kTextRows >> p & 1u) != 0) {
                 if (Long && unwritten != nullptr && p == unwritten->row) {
                     copyTwiceAroundCaches(at, unwritten->entry, unwritten->text.data(),
@@ -156,7 +203,9 @@ struct Composition {
         }
         return at;
     }
-    CodeUnit* write(CodeUnit* at) const {
+    // Inlined as well: as a call of its own it saved and restored six registers for every
+    // statement composed.
+    [[gnu::always_inline]] CodeUnit* write(CodeUnit* at) const {
         return size >= kCopyAroundCachesFrom ? writeAll<true>(at) : writeAll<false>(at);
     }
 };

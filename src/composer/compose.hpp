@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tessary/keyword_table.hpp>
@@ -21,7 +23,8 @@ struct UnwrittenText {
 // What a statement is composed of: the prefix, written first when it is not empty, the clause
 // entries in keyword-table order, which of them hold a text (as bits 1-17), which texts get a
 // line feed after them (bit 0 the prefix, bit n the clause of keyword row n), and the text of
-// one of them still to be written into its entry, if any.
+// one of them still to be written into its entry, if any, and the length of the held texts
+// together when the caller knows it.
 template <typename CodeUnit>
 struct ComposedText {
     const BasicSQLParams<CodeUnit>& clauses;
@@ -29,6 +32,7 @@ struct ComposedText {
     std::basic_string_view<CodeUnit> prefix;
     std::uint32_t lineFeeds = 0;
     const UnwrittenText<CodeUnit>* unwritten = nullptr;
+    std::optional<std::size_t> textUnits;
 };
 
 // The keyword rows of kind `kind`, as bits by row.

@@ -36,6 +36,22 @@ void forEachWordStart(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)
     for (i = s.find(w, i); i != s.npos; i = s.find(w, i + N)) visit(i, std::uint64_t{1});
 }
 
+// Where a copy of `s` without `word` can start its search (a block that holds the first start,
+// or the units after the blocks, searched one occurrence at a time), or npos when `s` holds no
+// start of `word`: nothing is written before the first one, so a text without any is searched
+// once and its copy's buffer is not touched.
+template <typename Kernel, typename CodeUnit, std::size_t N>
+std::size_t firstWordSearch(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[N]) {
+    std::size_t i = 0;
+    if constexpr (Kernel::kBlocks && std::is_same_v<CodeUnit, char>) {
+        const auto units = Kernel::wordUnits(word);
+        for (; i + kBlockSize + N - 1 <= s.size(); i += kBlockSize) {
+            if (Kernel::wordStarts(s.data() + i, units) != 0) return i;
+        }
+    }
+    return s.find(std::basic_string_view<CodeUnit>(word, N), i) == s.npos ? s.npos : i;
+}
+
 // The number of starts of `word` in `s`.
 template <typename Kernel, typename CodeUnit, std::size_t N>
 std::size_t countWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[N]) {
@@ -174,6 +190,9 @@ bool withoutWord(std::basic_string_view<CodeUnit> s, const CodeUnit (&word)[N],
     if (s.size() < 64 && s.find(std::basic_string_view<CodeUnit>(word, N)) == s.npos) return false;
     return dispatch<CodeUnit>([&]<typename Kernel>() {
         WordCopy copy;
+        // A short text is known to hold an occurrence by now.
+        if (s.size() >= 64) copy.next = firstWordSearch<Kernel>(s, word);
+        if (copy.next == s.npos) return false;
         out.resize(out.capacity());
         if (!copyWithoutWord<Kernel>(s, word, copy, out.data(), out.size())) {
             // What is not written yet: nothing before the first occurrence is.

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "scan/candidates.hpp"
 #include "scan/keyword_match.hpp"
@@ -23,15 +25,15 @@ struct Occurrences {
     // Row 0 is no keyword's, and unused.
     static constexpr std::size_t kRows = kClauseCount + 1;
     // How many starts each row has seen, counted up to kKept; its `last` is valid once this is
-    // not 0.
-    std::array<std::size_t, kRows> kept{};
+    // not 0. Bytes, so that clearing them for each statement is two stores, not a loop.
+    std::array<std::uint8_t, kRows> kept{};
     std::array<std::size_t, kRows> last;
     std::array<std::array<std::size_t, kKept>, kRows> first;
     // The terminator's are not kept: it is one unit long.
     std::array<std::array<std::size_t, kKept>, kRows> length;
 
     void add(std::size_t row, std::size_t p, std::size_t size) {
-        if (std::size_t& k = kept[row]; k < kKept) {
+        if (std::uint8_t& k = kept[row]; k < kKept) {
             length[row][k] = size;
             first[row][k++] = p;
         }
@@ -214,15 +216,38 @@ class Scanner {
     std::uint32_t present_ = 0;
 };
 
-// The units of `s` from `begin` to `end`, spaces trimmed, then one final ";" dropped. The bounds
-// come from the walk, which keeps them within the text.
+// The end of the units from `first` to `last` of `text` without the spaces before `last`. In
+// UTF-8 text eight units before `last` are tested at once, those before `first` counting for
+// nothing: the spaces before a keyword differ in number from one clause to the next, and a loop
+// over them is mispredicted about once a clause.
 template <typename CodeUnit>
-std::basic_string_view<CodeUnit> clauseText(std::basic_string_view<CodeUnit> s, std::size_t begin,
-                                            std::size_t end) {
+[[gnu::always_inline]] inline const CodeUnit* beforeSpaces(const CodeUnit* text,
+                                                           const CodeUnit* first,
+                                                           const CodeUnit* last) {
+    if constexpr (std::is_same_v<CodeUnit, char> && std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kSpaces = 0x2020202020202020;
+        for (; last - text >= 8; last -= 8) {
+            std::uint64_t units;
+            std::memcpy(&units, last - 8, sizeof units);
+            // The last unit is the highest byte; a space is a zero byte here.
+            const auto spaces = static_cast<std::ptrdiff_t>(std::countl_zero(units ^ kSpaces) / 8);
+            if (spaces < 8 || last - first <= 8) return last - std::min(spaces, last - first);
+        }
+    }
+    while (last != first && last[-1] == CodeUnit(' ')) --last;
+    return last;
+}
+
+// The units of `s` from `begin` to `end`, spaces trimmed, then one final ";" dropped. The bounds
+// come from the walk, which keeps them within the text. Inlined in the split's loop, where it
+// runs once a clause.
+template <typename CodeUnit>
+[[gnu::always_inline]] inline std::basic_string_view<CodeUnit> clauseText(
+    std::basic_string_view<CodeUnit> s, std::size_t begin, std::size_t end) {
     const CodeUnit* first = s.data() + begin;
     const CodeUnit* last = s.data() + end;
     while (first != last && *first == CodeUnit(' ')) ++first;
-    while (last != first && last[-1] == CodeUnit(' ')) --last;
+    last = beforeSpaces(s.data(), first, last);
     if (last != first && last[-1] == CodeUnit(';')) --last;
     return {first, static_cast<std::size_t>(last - first)};
 }
@@ -256,7 +281,9 @@ ClauseSplit<CodeUnit> split(std::basic_string_view<CodeUnit> s,
 
     for (;;) {
         const std::size_t a = keyword.at + keyword.length;
-        const bool flag = keywordRow(i).kind == ClauseKind::Flag;
+        // The flags are the kFlagCount rows from kFirstFlagRow on: two instructions, not a load.
+        const bool flag = static_cast<std::uint32_t>(i - rowIndex(kFirstFlagRow)) <
+                          static_cast<std::uint32_t>(kFlagCount);
         split.setFound(i);
         // A text clause holds at least one character; a flag holds none, so the next keyword
         // may follow it directly.

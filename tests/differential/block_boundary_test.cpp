@@ -38,6 +38,28 @@ TEST(BlockBoundaries, EveryOffsetReadsAsTheReferenceDoes) {
     }
 }
 
+// A clause's text loses the spaces before the next keyword, which are counted several at a time:
+// clause texts of every length up to a few words, each followed by every number of spaces up to
+// well past one count, and texts of spaces only, at the start of the statement and after it.
+TEST(BlockBoundaries, SpacesBeforeAKeywordAreTrimmedAtEveryCount) {
+    for (const std::size_t length : {0u, 1u, 2u, 7u, 8u, 9u, 15u, 16u, 17u, 40u}) {
+        for (std::size_t spaces = 0; spaces <= 26; ++spaces) {
+            const std::string text = std::string(length, 'x');
+            const std::string gap(spaces, ' ');
+            for (const std::string& statement :
+                 {"SELECT " + text + gap + "FROM t" + gap + ";" + gap,
+                  "SELECT a FROM " + text + gap + "\tWHERE " + gap + text + gap,
+                  "UPDATE t SET " + gap + text + gap + "WHERE" + gap + "b"}) {
+                clsTessary ours;
+                reference::PlainTessary plain;
+                ours.SQLInputString(statement);
+                plain.SQLInputString(statement);
+                ASSERT_EQ(difference(stateOf(plain), stateOf(ours)), "") << literal(statement);
+            }
+        }
+    }
+}
+
 // A quoted literal longer than a block, closed in a later block or never.
 TEST(BlockBoundaries, LongLiteralsAreSkippedWhole) {
     for (const std::size_t length : {60u, 64u, 65u, 127u, 128u, 129u, 1000u}) {
