@@ -89,13 +89,15 @@ constexpr std::array<KeywordShape, kClauseCount> makeShapes() {
 }
 inline constexpr std::array<KeywordShape, kClauseCount> kKeywordShapes = makeShapes();
 
-// The first three letters of the keywords' first words, folded to lower case, are all
-// different, so they pick the one keyword that can stand at a word start: a multiplicative hash
-// of them indexes a table of 64 slots, with a multiplier chosen when compiling so that no two
-// keywords share a slot. A word that is no keyword costs one load, one fold, one multiplication
-// and one comparison of its first eight bytes.
-constexpr std::uint32_t foldedPrefix(unsigned a, unsigned b, unsigned c) {
-    return (a | 0x20u) | (b | 0x20u) << 8 | (c | 0x20u) << 16;
+// The first four letters of the keywords' first words, folded to lower case, are all different
+// (their first three already are), so they pick the one keyword that can stand at a word start:
+// a multiplicative hash of them indexes a table of 64 slots, with a multiplier chosen when
+// compiling so that no two keywords share a slot. A word that is no keyword costs one load, one
+// fold, one multiplication and one comparison of its first eight bytes. Four letters rather than
+// three, because folding and hashing a whole 32-bit word needs no mask; every keyword's first
+// word has more than three letters.
+constexpr std::uint32_t foldedPrefix(unsigned a, unsigned b, unsigned c, unsigned d) {
+    return (a | 0x20u) | (b | 0x20u) << 8 | (c | 0x20u) << 16 | (d | 0x20u) << 24;
 }
 
 // 64 slots for the 17 keywords: with that much room a multiplier without collisions is found in
@@ -109,7 +111,7 @@ constexpr unsigned slotOf(std::uint32_t prefix, std::uint32_t multiplier) {
 
 constexpr std::uint32_t prefixOf(const KeywordRow& row) {
     return foldedPrefix(static_cast<unsigned>(row.key[0]), static_cast<unsigned>(row.key[1]),
-                        static_cast<unsigned>(row.key[2]));
+                        static_cast<unsigned>(row.key[2]), static_cast<unsigned>(row.key[3]));
 }
 
 // Odd multipliers from the golden ratio's on, up to a bound far past what the search needs; a
@@ -121,6 +123,7 @@ constexpr std::uint32_t findMultiplier() {
         bool distinct = true;
         for (const KeywordRow& row : kKeywordTable) {
             if (row.kind == ClauseKind::Terminator) continue;
+            if (row.key.find(' ') < 4) throw "a keyword's first word has fewer than four letters";
             const std::uint64_t slot = std::uint64_t{1} << slotOf(prefixOf(row), multiplier);
             distinct = distinct && (used & slot) == 0;
             used |= slot;
@@ -138,7 +141,10 @@ struct alignas(64) KeywordSlot {
     // with `spaced`: the first word's first eight letters, folded, and for a keyword of one word
     // of at most seven letters the space after it, the way keywords are most often written.
     // The keyword's letters stand there when `letters` keeps no bit of the difference, and such
-    // a keyword with its space when `spacedMask` keeps none. Bit 0x20 of the first byte, which
+    // a keyword with its space when `spacedMask` keeps none. For a first word of at most seven
+    // letters `letters` also keeps the bits in which every whitespace byte agrees with the byte
+    // after the word in `spaced`, so that a longer word with the same letters ("WHEREVER") fails
+    // the first test, not a test of the byte after the letters. Bit 0x20 of the first byte, which
     // the fold always sets, is left out of `letters`, so that `spaced` can clear it to match no
     // space; an empty slot keeps only that bit, which the fold sets and `spaced` does not, so it
     // matches nothing.
@@ -155,6 +161,16 @@ struct alignas(64) KeywordSlot {
     bool short_ = false;
     std::uint32_t length = 0;
 };
+
+// The bits in which every whitespace byte equals `expected`: a byte that differs from it in one
+// of them is no whitespace.
+constexpr std::uint8_t bitsOfNoWhitespace(unsigned expected) {
+    unsigned same = 0xFF;
+    for (unsigned u = 0; u < 256; ++u) {
+        if (text::isWhitespace(static_cast<char>(u))) same &= ~(u ^ expected);
+    }
+    return static_cast<std::uint8_t>(same);
+}
 
 constexpr std::array<KeywordSlot, kSlotCount> makeSlots() {
     constexpr std::uint64_t kCase = 0x2020202020202020u;
@@ -183,10 +199,27 @@ constexpr std::array<KeywordSlot, kSlotCount> makeSlots() {
             slot.spaced = first.head & ~std::uint64_t{0x20};
             slot.spacedMask = first.headMask;
         }
+        if (inHead) {
+            const auto expected = static_cast<std::uint8_t>(slot.spaced >> slot.afterShift);
+            slot.letters |= std::uint64_t{bitsOfNoWhitespace(expected)} << slot.afterShift;
+        }
     }
     return slots;
 }
 inline constexpr std::array<KeywordSlot, kSlotCount> kKeywordSlots = makeSlots();
+
+// The slot of a folded prefix, kKeywordSlots[slotOf(prefix, kSlotMultiplier)], found by its
+// offset in bytes: the product is shifted and masked straight into the offset (compilers turn an
+// index into a shift down and one up again, and keep both).
+[[gnu::always_inline]] inline const KeywordSlot& slotFor(std::uint32_t prefix) {
+    constexpr unsigned kSizeBits = std::countr_zero(sizeof(KeywordSlot));
+    static_assert(sizeof(KeywordSlot) == std::size_t{1} << kSizeBits);
+    constexpr std::uint32_t kOffsets = (kSlotCount - 1) << kSizeBits;
+    const std::uint32_t offset =
+        (prefix * kSlotMultiplier) >> (32 - kSlotBits - kSizeBits) & kOffsets;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(kKeywordSlots.data());
+    return *reinterpret_cast<const KeywordSlot*>(bytes + offset);
+}
 
 template <typename CodeUnit>
 [[gnu::always_inline]] inline bool matchesWord(std::basic_string_view<CodeUnit> s, std::size_t i,
@@ -240,7 +273,7 @@ struct KeywordAt {
 };
 
 // As keywordAt, where eight bytes of UTF-8 text stand from `p`, calling `hit(row, length)` for
-// the keyword found. The first three letters pick the one keyword that can stand there; one
+// the keyword found. The first four letters pick the one keyword that can stand there; one
 // load of the eight bytes, folded and xored with the slot's, tells whether its first eight
 // letters stand there and, for a short keyword, whether one space follows them; only then is
 // other whitespace after the first word tested, in the same bytes when it stands there, and
@@ -252,8 +285,7 @@ template <typename Hit>
 [[gnu::always_inline]] inline void keywordAtWithRoom(std::string_view s, std::size_t p, Hit&& hit) {
     std::uint64_t raw;
     std::memcpy(&raw, s.data() + p, 8);
-    const KeywordSlot& slot = kKeywordSlots[slotOf(
-        (static_cast<std::uint32_t>(raw) | 0x202020u) & 0xFFFFFFu, kSlotMultiplier)];
+    const KeywordSlot& slot = slotFor(static_cast<std::uint32_t>(raw) | 0x20202020u);
     const std::uint64_t difference = (raw | slot.fold) ^ slot.spaced;
     if ((difference & slot.letters) != 0) return;
     if ((difference & slot.spacedMask) == 0) return hit(slot.row, std::size_t{slot.length} + 1);
@@ -279,10 +311,11 @@ template <typename CodeUnit>
         }
     }
     // Every keyword's first word has more than three letters.
-    if (p + 3 > s.size()) return {};
-    const unsigned a = text::unit(s[p]), b = text::unit(s[p + 1]), c = text::unit(s[p + 2]);
-    if ((a | b | c) > 0x7F) return {};
-    const std::int32_t row = kKeywordSlots[slotOf(foldedPrefix(a, b, c), kSlotMultiplier)].row;
+    if (p + 4 > s.size()) return {};
+    const unsigned a = text::unit(s[p]), b = text::unit(s[p + 1]), c = text::unit(s[p + 2]),
+                   d = text::unit(s[p + 3]);
+    if ((a | b | c | d) > 0x7F) return {};
+    const std::int32_t row = kKeywordSlots[slotOf(foldedPrefix(a, b, c, d), kSlotMultiplier)].row;
     if (row == 0) return {};
     const std::size_t length = matchWordsAt(s, p, row);
     if (length == 0) return {};

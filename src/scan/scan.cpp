@@ -31,11 +31,15 @@ struct Occurrences {
     std::array<std::array<std::size_t, kKept>, kRows> first;
     // The terminator's are not kept: it is one unit long.
     std::array<std::array<std::size_t, kKept>, kRows> length;
+    // The rows that occur at all, as bits 1-18: set with a row's first starts, so that a later
+    // start, as in text full of one keyword, is not a write to a value the next start reads.
+    std::uint32_t present = 0;
 
     void add(std::size_t row, std::size_t p, std::size_t size) {
         if (std::uint8_t& k = kept[row]; k < kKept) {
             length[row][k] = size;
             first[row][k++] = p;
+            present |= 1u << row;
         }
         last[row] = p;
     }
@@ -62,18 +66,15 @@ constexpr bool hasManyWords(std::uint64_t bits) {
 }
 
 // The keywords at the word starts base + each set bit of `words` in UTF-8 text `s`, which holds
-// eight bytes after each, recorded in `occurrences`; returns the rows found, as bits.
-[[gnu::noinline]] std::uint32_t recordManyWords(std::string_view s, std::size_t base,
-                                                std::uint64_t words, Occurrences& occurrences) {
-    std::uint32_t rows = 0;
+// eight bytes after each, recorded in `occurrences`.
+[[gnu::noinline]] void recordManyWords(std::string_view s, std::size_t base, std::uint64_t words,
+                                       Occurrences& occurrences) {
     for (; words != 0; words &= words - 1) {
         const std::size_t p = base + static_cast<std::size_t>(std::countr_zero(words));
         keywordAtWithRoom(s, p, [&](std::int32_t row, std::size_t length) {
             occurrences.add(static_cast<std::size_t>(row), p, length);
-            rows |= 1u << row;
         });
     }
-    return rows;
 }
 
 // The keyword search over one statement. Opaque text (and, structured, the depth of the
@@ -99,7 +100,6 @@ class Scanner {
                 // compare, and at most one keyword can stand here.
                 if (const KeywordAt k = keywordAt(text(), p); k.row != 0) {
                     scanner.occurrences_.add(static_cast<std::size_t>(k.row), p, k.length);
-                    scanner.present_ |= 1u << k.row;
                 }
                 return kContinue;
             }
@@ -110,8 +110,7 @@ class Scanner {
                               std::endian::native == std::endian::little) {
                     if (hasManyWords(bits)) {
                         if (const View s = text(); base + kBlockSize + 7 <= s.size()) {
-                            scanner.present_ |=
-                                recordManyWords(s, base, bits, scanner.occurrences_);
+                            recordManyWords(s, base, bits, scanner.occurrences_);
                             return kContinue;
                         }
                     }
@@ -122,7 +121,6 @@ class Scanner {
             // Called for a block's terminators only when it has any.
             std::size_t terminators(std::size_t base, std::uint64_t bits) {
                 scanner.occurrences_.addAll(kTerminatorIndex, base, bits);
-                scanner.present_ |= 1u << kTerminatorIndex;
                 return kContinue;
             }
         } record{*this, source, copy};
@@ -132,7 +130,7 @@ class Scanner {
     // The first row after `after` whose keyword occurs at or after `from`, or a row past the
     // terminator's when none does.
     std::int32_t nextOccurring(std::int32_t after, std::size_t from) const {
-        std::uint32_t rows = present_ & (~std::uint32_t{0} << (after + 1));
+        std::uint32_t rows = occurrences_.present & (~std::uint32_t{0} << (after + 1));
         for (; rows != 0; rows &= rows - 1) {
             const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
             if (occurrences_.last[static_cast<std::size_t>(row)] >= from) return row;
@@ -212,8 +210,6 @@ class Scanner {
     View s_;
     std::size_t n_;
     Occurrences occurrences_;
-    // The rows whose keyword occurs at all, as bits 1-18.
-    std::uint32_t present_ = 0;
 };
 
 // The end of the units from `first` to `last` of `text` without the spaces before `last`. In

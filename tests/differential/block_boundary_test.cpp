@@ -279,5 +279,34 @@ TEST(BlockBoundaries, BlocksDenseWithWordsReadAsTheReferenceDoes) {
     }
 }
 
+// The byte after a keyword's first word, of every value: whitespace makes it the keyword (of one
+// word, or the first of two), anything else a longer word or a word with something after it,
+// tested in the dense blocks' loop and, near the end of the text, one word at a time.
+TEST(BlockBoundaries, EveryByteAfterAKeywordsFirstWordReadsAsTheReferenceDoes) {
+    constexpr std::string_view kFirstWords[] = {"SELECT", "WHERE",  "GROUP",      "BY",
+                                                "ORDER",  "HAVING", "PARAMETERS", "INSERT",
+                                                "INTO",   "UNION",  "FROM"};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        std::string piece;
+        for (const std::string_view word : kFirstWords) {
+            piece += word;
+            piece += static_cast<char>(byte);
+        }
+        // Every fifth offset in a block: the words of the piece stand at many offsets already.
+        for (std::size_t filler = 0; filler < 64; filler += 5) {
+            const std::string text = "SELECT " + std::string(filler, 'a') + " " + piece + piece;
+            for (const bool structured : {false, true}) {
+                clsTessary ours;
+                reference::PlainTessary plain;
+                ours.SQLStructured(structured ? kTrue : kFalse);
+                plain.SQLStructured(structured ? kTrue : kFalse);
+                ours.SQLInputString(text);
+                plain.SQLInputString(text);
+                ASSERT_EQ(difference(stateOf(plain), stateOf(ours)), "") << literal(text);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessary::testing
