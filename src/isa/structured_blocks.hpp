@@ -188,7 +188,10 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
                 end = (feed == std::string_view::npos ? s.size() : feed) - p;
             }
         } else if ((commentOpens & bit) != 0) {
-            end = commentEnd<Kernel>(x, c, s, p, open + 2);
+            // Most end at the first pair after their opener, a "*/", found without the walk.
+            const std::uint64_t pairs = (commentOpens | c.closes) & from(open + 2);
+            end = (c.closes & pairs & (~pairs + 1)) != 0 ? lowest(pairs) + 2
+                                                         : commentEnd<Kernel>(x, c, s, p, open + 2);
         } else {
             // A tag that runs on past the block is read on from the text.
             const unsigned after = lowest(notTag & from(open + 1));
@@ -206,8 +209,10 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
             cursor.next = p + end;
             return outside;
         }
-        outside &= ~from(open) | from(static_cast<unsigned>(end));
-        openers &= from(static_cast<unsigned>(end));
+        // Both within the block here, so the shifts need no test for 64.
+        const std::uint64_t after = ~std::uint64_t{0} << end;
+        outside &= ((std::uint64_t{1} << open) - 1) | after;
+        openers &= after;
     }
     return outside;
 }
