@@ -147,7 +147,10 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
     const std::uint64_t lineOpens = x.lineOpens;
     const std::uint64_t commentOpens = x.commentOpens;
     const std::uint64_t structured = (lineOpens | commentOpens | x.dollar) & outside;
-    if (structured == 0) {
+    // Said to be the likely way so that the compiler keeps the walk's registers for it: with
+    // the openers' walk taken as often, it spills and reloads the classification's constants
+    // in every block (about 3 % more instructions on realistic text).
+    if (structured == 0) [[likely]] {
         if ((m.quotes() & outside) != 0) cursor.close = takeOutQuoted<Kernel>(m, outside);
         return outside;
     }
