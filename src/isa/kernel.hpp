@@ -49,6 +49,15 @@ struct CommentMarks {
     std::uint64_t lineFeeds = 0;  // \n
 };
 
+// What decides which "$" of a block open a dollar quote, read only for a block with one: the
+// units that are no name character, those that stand in no tag, and those followed by a digit
+// (the last unit by the unit after the block).
+struct DollarMarks {
+    std::uint64_t notName = 0;
+    std::uint64_t notTag = 0;
+    std::uint64_t digitNext = 0;
+};
+
 inline constexpr std::size_t kBlockSize = 64;
 
 // Asks a classification for the quotes and braces of a block, instead of its terminators and
@@ -64,7 +73,8 @@ concept AnyKernel = requires {
 };
 
 // What a block kernel adds: the classification of one block (for the keyword scan, with a
-// letter set, for brace matching, and for the structure of a structured split), the running
+// letter set, for brace matching, and for the structure of a structured split, its comments and
+// its dollar quotes), the running
 // parity of a mask's bits, and the copy of a long text around the caches with the fence that
 // orders it. A kernel may add depthZero, the depths of a block's parentheses read at once
 // (blocks::atDepthZero says when it is used).
@@ -76,6 +86,7 @@ concept BlockKernel = AnyKernel<Kernel> && Kernel::kBlocks &&
     Kernel::fence();
     { Kernel::classifyStructure(p) } -> std::same_as<StructureMasks>;
     { Kernel::classifyComments(p) } -> std::same_as<CommentMarks>;
+    { Kernel::classifyDollars(p) } -> std::same_as<DollarMarks>;
     { Kernel::prefixParity(bits) } -> std::same_as<std::uint64_t>;
 };
 

@@ -28,6 +28,18 @@ constexpr bool onlyDashSlashDollarOpen() {
 }
 static_assert(onlyDashSlashDollarOpen(), "the structure masks no longer hold the opaque-text rule");
 
+// The tag characters of a dollar quote as DollarMarks takes them: the name characters but "$",
+// "." and "!" and the units of non-ASCII characters.
+constexpr bool dollarMarksHoldTheTagRule() {
+    for (unsigned u = 0; u < 256; ++u) {
+        const char c = static_cast<char>(u);
+        const bool rest = u < 0x80 && c != '$' && c != '.' && c != '!';
+        if (text::isTagChar(c) != (text::isNameChar(c) && rest)) return false;
+    }
+    return true;
+}
+static_assert(dollarMarksHoldTheTagRule(), "the dollar masks no longer hold the tag rule");
+
 struct StructuredCursor {
     // Where the block after this one starts: kBlockSize on, or past a run that ends beyond.
     std::size_t next = 0;
@@ -55,6 +67,15 @@ CommentMarks classifyCommentsAt(std::string_view s, std::size_t p) {
     std::memset(tail, ' ', sizeof tail);
     std::memcpy(tail, s.data() + p, s.size() - p);
     return Kernel::classifyComments(tail);
+}
+
+template <BlockKernel Kernel>
+DollarMarks classifyDollarsAt(std::string_view s, std::size_t p) {
+    if (p + kBlockSize < s.size()) return Kernel::classifyDollars(s.data() + p);
+    char tail[kBlockSize + 1];
+    std::memset(tail, ' ', sizeof tail);
+    std::memcpy(tail, s.data() + p, s.size() - p);
+    return Kernel::classifyDollars(tail);
 }
 
 // The end, relative to the block at `p`, of the slash-star comment whose inside starts at bit
@@ -126,14 +147,28 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
     const std::uint64_t lineOpens = x.lineOpens;
     const std::uint64_t commentOpens = x.commentOpens;
     const std::uint64_t structured = (lineOpens | commentOpens | x.dollar) & outside;
-    if (structured == 0) {
+    // Said to be the likely way so that the compiler keeps the walk's registers for it: with
+    // the openers' walk taken as often, it spills and reloads the classification's constants
+    // in every block (about 3 % more instructions on realistic text).
+    if (structured == 0) [[likely]] {
         if ((m.quotes() & outside) != 0) cursor.close = takeOutQuoted<Kernel>(m, outside);
         return outside;
     }
 
     CommentMarks c;
     if (((lineOpens | commentOpens) & outside) != 0) c = classifyCommentsAt<Kernel>(s, p);
-    std::uint64_t openers = (m.quotes() | structured) & outside;
+    // The "$" that may open a dollar quote: after no name character and before no digit; each
+    // one's tag is then the run of tag characters after it, which a "$" must end.
+    std::uint64_t dollars = 0;
+    std::uint64_t notTag = 0;
+    if ((x.dollar & outside) != 0) {
+        const DollarMarks d = classifyDollarsAt<Kernel>(s, p);
+        const std::uint64_t nameBefore =
+            ~d.notName << 1 | std::uint64_t{p > 0 && text::isNameChar(s[p - 1])};
+        dollars = x.dollar & ~nameBefore & ~d.digitNext;
+        notTag = d.notTag;
+    }
+    std::uint64_t openers = (m.quotes() | lineOpens | commentOpens | dollars) & outside;
     while (openers != 0) {
         const unsigned open = lowest(openers);
         const std::uint64_t bit = std::uint64_t{1} << open;
@@ -156,9 +191,16 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
                 end = (feed == std::string_view::npos ? s.size() : feed) - p;
             }
         } else if ((commentOpens & bit) != 0) {
-            end = commentEnd<Kernel>(x, c, s, p, open + 2);
+            // Most end at the first pair after their opener, a "*/", found without the walk.
+            const std::uint64_t pairs = (commentOpens | c.closes) & from(open + 2);
+            end = (c.closes & pairs & (~pairs + 1)) != 0 ? lowest(pairs) + 2
+                                                         : commentEnd<Kernel>(x, c, s, p, open + 2);
         } else {
-            const std::size_t tagEnd = text::dollarTagEnd(s, p + open);
+            // A tag that runs on past the block is read on from the text.
+            const unsigned after = lowest(notTag & from(open + 1));
+            const std::size_t tagEnd = after == kBlockSize ? text::dollarTagEnd(s, p + open)
+                                       : (x.dollar >> after & 1u) != 0 ? p + after + 1
+                                                                       : p + open;
             if (tagEnd == p + open) {
                 openers &= openers - 1;
                 continue;
@@ -170,8 +212,10 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
             cursor.next = p + end;
             return outside;
         }
-        outside &= ~from(open) | from(static_cast<unsigned>(end));
-        openers &= from(static_cast<unsigned>(end));
+        // Both within the block here, so the shifts need no test for 64.
+        const std::uint64_t after = ~std::uint64_t{0} << end;
+        outside &= ((std::uint64_t{1} << open) - 1) | after;
+        openers &= after;
     }
     return outside;
 }

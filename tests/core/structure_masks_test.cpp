@@ -9,6 +9,8 @@
 #include "isa/avx512/avx512.hpp"
 #include "isa/kernel.hpp"
 #include "isa/sse2/sse2.hpp"
+#include "text/chars.hpp"
+#include "text/opaque.hpp"
 
 namespace tessary {
 namespace {
@@ -19,6 +21,7 @@ using Bytes = std::array<char, kBlockSize + 1>;
 struct Expected {
     StructureMasks x;
     CommentMarks c;
+    DollarMarks d;
 };
 
 // What the structure classification must find, stated one unit at a time.
@@ -35,6 +38,9 @@ Expected expected(const Bytes& b) {
         if (c == '(') e.x.parenOpen |= bit;
         if (c == ')') e.x.parenClose |= bit;
         if (c == '\n') e.c.lineFeeds |= bit;
+        if (!text::isNameChar(c)) e.d.notName |= bit;
+        if (!text::isTagChar(c)) e.d.notTag |= bit;
+        if (next >= '0' && next <= '9') e.d.digitNext |= bit;
     }
     return e;
 }
@@ -56,6 +62,7 @@ void expectEveryPairAtEveryPlace() {
                 const Expected want = expected(b);
                 const StructureMasks x = Kernel::classifyStructure(b.data());
                 const CommentMarks c = Kernel::classifyComments(b.data());
+                const DollarMarks d = Kernel::classifyDollars(b.data());
                 const auto where = [&] {
                     return "'" + w + "' at " + std::to_string(at) + " among '" + filler + "'";
                 };
@@ -66,6 +73,9 @@ void expectEveryPairAtEveryPlace() {
                 ASSERT_EQ(x.parenClose, want.x.parenClose) << where();
                 ASSERT_EQ(c.closes, want.c.closes) << where();
                 ASSERT_EQ(c.lineFeeds, want.c.lineFeeds) << where();
+                ASSERT_EQ(d.notName, want.d.notName) << where();
+                ASSERT_EQ(d.notTag, want.d.notTag) << where();
+                ASSERT_EQ(d.digitNext, want.d.digitNext) << where();
             }
         }
     }

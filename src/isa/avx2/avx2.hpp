@@ -52,6 +52,13 @@ struct Avx2 {
     // A value across a vector, built from a register: for a value that stays in one through a
     // loop, where a load from the table would be repeated after every store.
     TESSARY_AVX2 static V broadcast(char c) { return _mm256_set1_epi8(c); }
+    // The units of a non-ASCII character, and the digits (signed comparisons, under which those
+    // units are below every ASCII one).
+    TESSARY_AVX2 static V nonAscii(V v) { return _mm256_cmpgt_epi8(_mm256_setzero_si256(), v); }
+    TESSARY_AVX2 static V digits(V v) {
+        return _mm256_and_si256(_mm256_cmpgt_epi8(v, splat('0' - 1)),
+                                _mm256_cmpgt_epi8(splat('9' + 1), v));
+    }
     TESSARY_AVX2 static std::uint64_t bits(V v) {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
     }

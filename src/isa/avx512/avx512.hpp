@@ -55,6 +55,11 @@ struct Avx512 {
     // A value across a vector, built from a register: for a value that stays in one through a
     // loop, where a load from the table would be repeated after every store.
     TESSARY_AVX512 static V broadcast(char c) { return _mm512_set1_epi8(c); }
+    // The units of a non-ASCII character, and the digits.
+    TESSARY_AVX512 static Mask nonAscii(V v) { return _mm512_movepi8_mask(v); }
+    TESSARY_AVX512 static Mask digits(V v) {
+        return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(v, splat('0')), splat(10));
+    }
     TESSARY_AVX512 static std::uint64_t bits(Mask m) { return m; }
     TESSARY_AVX512 static Mask both(Mask a, Mask b) { return a & b; }
     TESSARY_AVX512 static V load(const char* p) { return _mm512_loadu_si512(p); }

@@ -45,6 +45,9 @@ struct Sse2 {
     }
     static V either(V a, V b) { return _mm_or_si128(a, b); }
     static V negative(V v) { return _mm_cmplt_epi8(v, _mm_setzero_si128()); }
+    // The units of a non-ASCII character, and the digits.
+    static V nonAscii(V v) { return negative(v); }
+    static V digits(V v) { return inRange(v, '0', 10); }
     static std::uint64_t bits(V v) { return static_cast<std::uint16_t>(_mm_movemask_epi8(v)); }
     static V load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     // `at` is aligned to the vector.
