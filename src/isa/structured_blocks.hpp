@@ -271,6 +271,12 @@ std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t
     const std::size_t before = depth;
     const std::uint64_t parens = opens | closes;
     if (parens == 0) return before == 0 ? ~std::uint64_t{0} : 0;
+    // The lookup answers for a block deep inside too, so that the counts below are not taken
+    // twice in the blocks it reads.
+    if constexpr (readsAtOnce) {
+        std::uint64_t zero = 0;
+        if (!inTurnFirst && Kernel::depthZero(opens, closes, depth, zero)) return zero;
+    }
     const unsigned closeCount = bitCount(closes);
     const std::size_t rise = bitCount(opens);
     // Deep inside parentheses (a long list, a subquery): each ")" has one open to close, and
@@ -278,10 +284,6 @@ std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t
     if (before > closeCount) {
         depth = before + rise - closeCount;
         return 0;
-    }
-    if constexpr (readsAtOnce) {
-        std::uint64_t zero = 0;
-        if (!inTurnFirst && Kernel::depthZero(opens, closes, depth, zero)) return zero;
     }
     // A block with candidates to report is worth a look at the order of its parentheses; most
     // have none, and only the depth after them is carried on.

@@ -260,6 +260,10 @@ struct Avx512 {
     // maximum and a sum stand between one block's depth and the next's.
     TESSARY_AVX512 static bool depthZero(std::uint64_t opens, std::uint64_t closes,
                                          std::size_t& depth, std::uint64_t& zero) {
+        // Deeper before the block, before any vector work: the caller's count of the ")"
+        // settles most such blocks.
+        const std::size_t before = depth;
+        if (before > 2) return false;
         if (Avx2::depthZero(opens, closes, depth, zero)) return true;
         V level = _mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(closes, splat(-1)), opens, splat(1));
         level = _mm512_add_epi8(level, _mm512_bslli_epi128(level, 1));
@@ -271,10 +275,8 @@ struct Avx512 {
         carry = _mm512_add_epi8(carry, lanesBefore<2>(carry));
         // At most 64 parentheses: the depths stay within a byte's range.
         level = _mm512_add_epi8(level, lanesBefore<1>(carry));
-        const std::size_t before = depth;
         constexpr int kLevels = 4;
-        const bool deep = _mm512_cmplt_epi8_mask(level, splat(1 - kLevels)) != 0;
-        if (static_cast<int>(deep) | static_cast<int>(before > 2)) return false;
+        if (_mm512_cmplt_epi8_mask(level, splat(1 - kLevels)) != 0) return false;
         // atZero[d]: the units at depth 0 when d were open before the block.
         std::array<std::uint64_t, kLevels + 1> atZero{};
         std::uint64_t deeper = 0;
