@@ -43,6 +43,15 @@ struct StructureMasks {
     std::uint64_t parenClose = 0;    // )
 };
 
+// What a structured split reads in every block: the parentheses, and where a comment or a
+// dollar quote may open, of whichever kind: one mask where StructureMasks has three, which only
+// a block with such an opener needs.
+struct ParenMasks {
+    std::uint64_t openers = 0;  // --, /* or $
+    std::uint64_t parenOpen = 0;
+    std::uint64_t parenClose = 0;
+};
+
 // What ends the comments that open in a block, read only for such a block.
 struct CommentMarks {
     std::uint64_t closes = 0;     // */
@@ -85,6 +94,7 @@ concept BlockKernel = AnyKernel<Kernel> && Kernel::kBlocks &&
     Kernel::streamCopy(to, p, size);
     Kernel::fence();
     { Kernel::classifyStructure(p) } -> std::same_as<StructureMasks>;
+    { Kernel::classifyParens(p) } -> std::same_as<ParenMasks>;
     { Kernel::classifyComments(p) } -> std::same_as<CommentMarks>;
     { Kernel::classifyDollars(p) } -> std::same_as<DollarMarks>;
     { Kernel::prefixParity(bits) } -> std::same_as<std::uint64_t>;

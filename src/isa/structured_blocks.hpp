@@ -61,6 +61,44 @@ StructureMasks classifyStructureAt(std::string_view s, std::size_t p) {
 }
 
 template <BlockKernel Kernel>
+ParenMasks classifyParensAt(std::string_view s, std::size_t p) {
+    if (p + kBlockSize < s.size()) return Kernel::classifyParens(s.data() + p);
+    char tail[kBlockSize + 1];
+    std::memset(tail, ' ', sizeof tail);
+    std::memcpy(tail, s.data() + p, s.size() - p);
+    return Kernel::classifyParens(tail);
+}
+
+// What the structured walk classifies in every block: where a comparison gives its mask
+// directly (Kernel::Mask), all of StructureMasks, as three masks cost no more than one; else
+// ParenMasks, the openers in one mask, since each costs a movemask per vector. kindsOf gives the
+// openers apart, for the few blocks that hold one.
+template <BlockKernel Kernel>
+auto classifyEveryBlockAt(std::string_view s, std::size_t p) {
+    if constexpr (requires { typename Kernel::Mask; }) {
+        return classifyStructureAt<Kernel>(s, p);
+    } else {
+        return classifyParensAt<Kernel>(s, p);
+    }
+}
+
+inline std::uint64_t openersOf(const StructureMasks& x) {
+    return x.lineOpens | x.commentOpens | x.dollar;
+}
+inline std::uint64_t openersOf(const ParenMasks& x) {
+    return x.openers;
+}
+
+template <BlockKernel Kernel>
+StructureMasks kindsOf(const StructureMasks& x, std::string_view, std::size_t) {
+    return x;
+}
+template <BlockKernel Kernel>
+StructureMasks kindsOf(const ParenMasks&, std::string_view s, std::size_t p) {
+    return classifyStructureAt<Kernel>(s, p);
+}
+
+template <BlockKernel Kernel>
 CommentMarks classifyCommentsAt(std::string_view s, std::size_t p) {
     if (p + kBlockSize < s.size()) return Kernel::classifyComments(s.data() + p);
     char tail[kBlockSize + 1];
@@ -125,11 +163,11 @@ inline std::size_t dollarEnd(const StructureMasks& x, std::string_view s, std::s
     return (close == std::string_view::npos ? s.size() : close + length) - p;
 }
 
-// The bits of block `m`, `x` at `p` that lie outside opaque text. Like outsideQuotes: when the
-// quote left open by the block before does not close in this one, `p` moves past it and there
-// are no bits; `cursor.next` is where the next block starts.
-template <BlockKernel Kernel>
-std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const StructureMasks& x,
+// The bits of block `m`, `every` (classifyEveryBlockAt) at `p` that lie outside opaque text.
+// Like outsideQuotes: when the quote left open by the block before does not close in this one,
+// `p` moves past it and there are no bits; `cursor.next` is where the next block starts.
+template <BlockKernel Kernel, typename Every>
+std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Every& every,
                                                std::string_view s, std::size_t& p,
                                                StructuredCursor& cursor) {
     std::uint64_t outside = ~std::uint64_t{0};
@@ -144,16 +182,16 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Struct
         cursor.close = 0;
     }
     cursor.next = p + kBlockSize;
-    const std::uint64_t lineOpens = x.lineOpens;
-    const std::uint64_t commentOpens = x.commentOpens;
-    const std::uint64_t structured = (lineOpens | commentOpens | x.dollar) & outside;
     // Said to be the likely way so that the compiler keeps the walk's registers for it: with
     // the openers' walk taken as often, it spills and reloads the classification's constants
     // in every block (about 3 % more instructions on realistic text).
-    if (structured == 0) [[likely]] {
+    if ((openersOf(every) & outside) == 0) [[likely]] {
         if ((m.quotes() & outside) != 0) cursor.close = takeOutQuoted<Kernel>(m, outside);
         return outside;
     }
+    const StructureMasks x = kindsOf<Kernel>(every, s, p);
+    const std::uint64_t lineOpens = x.lineOpens;
+    const std::uint64_t commentOpens = x.commentOpens;
 
     CommentMarks c;
     if (((lineOpens | commentOpens) & outside) != 0) c = classifyCommentsAt<Kernel>(s, p);

@@ -178,7 +178,7 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
         const bool shortText = n - start <= kShortText;
         while (p < n) {
             const BlockMasks m = classifyAt<Kernel>(s, p, letters);
-            const StructureMasks x = classifyStructureAt<Kernel>(s, p);
+            const auto x = classifyEveryBlockAt<Kernel>(s, p);
             const std::optional<std::uint64_t> code = outsideStructured<Kernel>(m, x, s, p, cursor);
             if (!code) continue;
             const std::uint64_t candidates =

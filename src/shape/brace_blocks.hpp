@@ -71,7 +71,7 @@ BraceMatch matchBraces(std::string_view s, std::size_t p) {
         std::size_t next = p + kBlockSize;
         if constexpr (mode == text::SplitMode::Structured) {
             unquoted =
-                outsideStructured<Kernel>(m, classifyStructureAt<Kernel>(s, p), s, p, cursor);
+                outsideStructured<Kernel>(m, classifyEveryBlockAt<Kernel>(s, p), s, p, cursor);
             next = cursor.next;
         } else {
             unquoted = outsideQuotes<Kernel>(m, s, p, close);

@@ -61,6 +61,7 @@ void expectEveryPairAtEveryPlace() {
                 for (std::size_t k = 0; k < w.size() && at + k < b.size(); ++k) b[at + k] = w[k];
                 const Expected want = expected(b);
                 const StructureMasks x = Kernel::classifyStructure(b.data());
+                const ParenMasks every = Kernel::classifyParens(b.data());
                 const CommentMarks c = Kernel::classifyComments(b.data());
                 const DollarMarks d = Kernel::classifyDollars(b.data());
                 const auto where = [&] {
@@ -71,6 +72,10 @@ void expectEveryPairAtEveryPlace() {
                 ASSERT_EQ(x.dollar, want.x.dollar) << where();
                 ASSERT_EQ(x.parenOpen, want.x.parenOpen) << where();
                 ASSERT_EQ(x.parenClose, want.x.parenClose) << where();
+                ASSERT_EQ(every.openers, want.x.lineOpens | want.x.commentOpens | want.x.dollar)
+                    << where();
+                ASSERT_EQ(every.parenOpen, want.x.parenOpen) << where();
+                ASSERT_EQ(every.parenClose, want.x.parenClose) << where();
                 ASSERT_EQ(c.closes, want.c.closes) << where();
                 ASSERT_EQ(c.lineFeeds, want.c.lineFeeds) << where();
                 ASSERT_EQ(d.notName, want.d.notName) << where();
