@@ -297,9 +297,9 @@ inline ParenWalk walkParens(std::uint64_t opens, std::uint64_t closes) {
 // counts and the running parity of the parentheses, as quotes are; in any other order the
 // parentheses are walked when the bits are wanted, and else only the ")" are looked at. A kernel
 // that can read a shallow block's depths at once (depthZero) does so instead of the walk, and,
-// unless `inTurnFirst`, of the order checks too: in a long text their branches are mispredicted
-// wherever the parentheses' order varies, and the lookup's fixed cost is less; in a short one
-// each block waits on the one before, and the checks, when they hold, answer soonest.
+// unless `inTurnFirst`, of the count and the order checks too: in a long text their branches are
+// mispredicted wherever the parentheses' order varies, and the lookup's fixed cost is less; in a
+// short one each block waits on the one before, and the checks, when they hold, answer soonest.
 template <BlockKernel Kernel>
 std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t& depth,
                           bool wanted, bool inTurnFirst = false) {
