@@ -66,8 +66,9 @@ constexpr bool hasManyWords(std::uint64_t bits) {
 }
 
 // The keywords at the word starts base + each set bit of `words` in UTF-8 text `s`, which holds
-// eight bytes after each, recorded in `occurrences`: a loop compiled for the walk's kernel, whose
-// bit instructions (BMI on the vector paths) take a few of the thirty or so a word costs.
+// eight bytes after each, recorded in `occurrences`: a loop out of the walk's, compiled for the
+// walk's kernel all the same, so that on the vector paths its bit scans, clears and shifts are
+// the BMI instructions, which save two or three of the two dozen a word takes.
 template <BlockKernel Kernel>
 void recordManyWords(std::string_view s, std::size_t base, std::uint64_t words,
                      Occurrences& occurrences) {
