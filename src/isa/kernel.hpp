@@ -15,6 +15,8 @@ namespace tessary {
 // and the scan path runs it only on a CPU that has all of kFeatures, which come from the same
 // list, so the two cannot drift. `run(job)` calls `job.template operator()<Kernel>()` in code
 // compiled for the kernel's target: the one entry through which dispatch() reaches a kernel.
+// A block kernel's `runOutOfLine(job, args...)` calls `job.template operator()<Kernel>(args...)`
+// the same way from a function of its own, for a loop the walk calls rather than inlines.
 
 // Sixty-four bytes of text as bit masks, bit k standing for byte k of the block.
 struct BlockMasks {

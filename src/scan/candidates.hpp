@@ -98,10 +98,13 @@ struct NoCopy {
 namespace blocks {
 
 // Reports the words at base + each set bit of `words`, in order: all at once to a visitor that
-// takes a block's words together (one that never stops), otherwise one at a time.
-template <typename Visitor>
+// takes a block's words together (one that never stops), told the walk's kernel, otherwise one
+// at a time.
+template <BlockKernel Kernel, typename Visitor>
 std::size_t reportWords(std::size_t base, std::uint64_t words, Visitor& visitor) {
-    if constexpr (requires { visitor.words(base, words); }) return visitor.words(base, words);
+    if constexpr (requires { visitor.template words<Kernel>(base, words); }) {
+        return visitor.template words<Kernel>(base, words);
+    }
     for (; words != 0; words &= words - 1) {
         if (const std::size_t stop = visitor.word(base + lowest(words)); stop != kContinue) {
             return stop;
@@ -111,7 +114,7 @@ std::size_t reportWords(std::size_t base, std::uint64_t words, Visitor& visitor)
 }
 
 // The candidates of one block, `outside` the opaque text, that the visitor asks for.
-template <typename Letters, typename Visitor>
+template <BlockKernel Kernel, typename Letters, typename Visitor>
 std::size_t reportBlock(std::string_view s, std::size_t p, const BlockMasks& m,
                         std::uint64_t outside, const Letters& letters, bool terminators,
                         Visitor& visitor) {
@@ -124,7 +127,7 @@ std::size_t reportBlock(std::string_view s, std::size_t p, const BlockMasks& m,
         std::uint64_t words = m.wordStarts & outside;
         // Few blocks start with a word, so the byte before one is read only for them.
         if ((words & 1u) != 0 && p > 0 && text::isNameChar(s[p - 1])) words &= ~std::uint64_t{1};
-        if (const std::size_t stop = reportWords(p, words, visitor); stop != kContinue) {
+        if (const std::size_t stop = reportWords<Kernel>(p, words, visitor); stop != kContinue) {
             return stop;
         }
     }
@@ -167,7 +170,8 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
             }
             const std::optional<std::uint64_t> unquoted = outsideQuotes<Kernel>(m, s, p, close);
             if (!unquoted) continue;
-            const std::size_t stop = reportBlock(s, p, m, *unquoted, letters, terminators, visitor);
+            const std::size_t stop =
+                reportBlock<Kernel>(s, p, m, *unquoted, letters, terminators, visitor);
             if (stop != kContinue) return stop;
             p += kBlockSize;
         }
@@ -187,7 +191,7 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
                 atDepthZero<Kernel>(x.parenOpen & *code, x.parenClose & *code, cursor.depth,
                                     candidates != 0, shortText);
             const std::size_t stop =
-                reportBlock(s, p, m, *code & zero, letters, terminators, visitor);
+                reportBlock<Kernel>(s, p, m, *code & zero, letters, terminators, visitor);
             if (stop != kContinue) return stop;
             p = cursor.next;
         }

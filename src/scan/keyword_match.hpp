@@ -208,18 +208,28 @@ constexpr std::array<KeywordSlot, kSlotCount> makeSlots() {
 }
 inline constexpr std::array<KeywordSlot, kSlotCount> kKeywordSlots = makeSlots();
 
-// The slot of a folded prefix, kKeywordSlots[slotOf(prefix, kSlotMultiplier)], found by its
-// offset in bytes: the product is shifted and masked straight into the offset (compilers turn an
-// index into a shift down and one up again, and keep both).
-[[gnu::always_inline]] inline const KeywordSlot& slotFor(std::uint32_t prefix) {
-    constexpr unsigned kSizeBits = std::countr_zero(sizeof(KeywordSlot));
-    static_assert(sizeof(KeywordSlot) == std::size_t{1} << kSizeBits);
-    constexpr std::uint32_t kOffsets = (kSlotCount - 1) << kSizeBits;
-    const std::uint32_t offset =
-        (prefix * kSlotMultiplier) >> (32 - kSlotBits - kSizeBits) & kOffsets;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(kKeywordSlots.data());
-    return *reinterpret_cast<const KeywordSlot*>(bytes + offset);
+// The fields every word start's test reads, one array for each, so that they are found with
+// the slot's index scaled in each load's address: from the hash's product one shift, where a
+// slot of sixty-four bytes takes a shift and a mask into its offset and an addition. The other
+// fields, read after a first test that passes, stay in the slots.
+struct TestColumns {
+    std::array<std::uint64_t, kSlotCount> fold{}, spaced{}, letters{}, spacedMask{};
+    std::array<std::int32_t, kSlotCount> row{};
+};
+
+constexpr TestColumns makeTestColumns() {
+    TestColumns c;
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+        const KeywordSlot& slot = kKeywordSlots[i];
+        c.fold[i] = slot.fold;
+        c.spaced[i] = slot.spaced;
+        c.letters[i] = slot.letters;
+        c.spacedMask[i] = slot.spacedMask;
+        c.row[i] = slot.row;
+    }
+    return c;
 }
+inline constexpr TestColumns kTestColumns = makeTestColumns();
 
 template <typename CodeUnit>
 [[gnu::always_inline]] inline bool matchesWord(std::basic_string_view<CodeUnit> s, std::size_t i,
@@ -285,10 +295,14 @@ template <typename Hit>
 [[gnu::always_inline]] inline void keywordAtWithRoom(std::string_view s, std::size_t p, Hit&& hit) {
     std::uint64_t raw;
     std::memcpy(&raw, s.data() + p, 8);
-    const KeywordSlot& slot = slotFor(static_cast<std::uint32_t>(raw) | 0x20202020u);
-    const std::uint64_t difference = (raw | slot.fold) ^ slot.spaced;
-    if ((difference & slot.letters) != 0) return;
-    if ((difference & slot.spacedMask) == 0) return hit(slot.row, std::size_t{slot.length} + 1);
+    const TestColumns& test = kTestColumns;
+    const std::size_t i = slotOf(static_cast<std::uint32_t>(raw) | 0x20202020u, kSlotMultiplier);
+    const std::uint64_t difference = (raw | test.fold[i]) ^ test.spaced[i];
+    if ((difference & test.letters[i]) != 0) return;
+    const KeywordSlot& slot = kKeywordSlots[i];
+    if ((difference & test.spacedMask[i]) == 0) {
+        return hit(test.row[i], std::size_t{slot.length} + 1);
+    }
     const auto after = static_cast<std::uint8_t>(
         (static_cast<std::uint8_t>(raw >> slot.afterShift) & slot.afterKept) | slot.afterFill);
     if (!text::isWhitespace(after)) return;

@@ -66,15 +66,22 @@ constexpr bool hasManyWords(std::uint64_t bits) {
 }
 
 // The keywords at the word starts base + each set bit of `words` in UTF-8 text `s`, which holds
-// eight bytes after each, recorded in `occurrences`.
-[[gnu::noinline]] void recordManyWords(std::string_view s, std::size_t base, std::uint64_t words,
-                                       Occurrences& occurrences) {
-    for (; words != 0; words &= words - 1) {
-        const std::size_t p = base + static_cast<std::size_t>(std::countr_zero(words));
-        keywordAtWithRoom(s, p, [&](std::int32_t row, std::size_t length) {
-            occurrences.add(static_cast<std::size_t>(row), p, length);
-        });
-    }
+// eight bytes after each, recorded in `occurrences`: a loop out of the walk's, compiled for the
+// walk's kernel all the same, so that on the vector paths its bit scans, clears and shifts are
+// the BMI instructions, which save two or three of the two dozen a word takes.
+template <BlockKernel Kernel>
+void recordManyWords(std::string_view s, std::size_t base, std::uint64_t words,
+                     Occurrences& occurrences) {
+    constexpr auto loop = []<typename>(std::string_view s, std::size_t base, std::uint64_t words,
+                                       Occurrences* occurrences) {
+        for (; words != 0; words &= words - 1) {
+            const std::size_t p = base + static_cast<std::size_t>(std::countr_zero(words));
+            keywordAtWithRoom(s, p, [&](std::int32_t row, std::size_t length) {
+                occurrences->add(static_cast<std::size_t>(row), p, length);
+            });
+        }
+    };
+    Kernel::runOutOfLine(loop, s, base, words, &occurrences);
 }
 
 // The keyword search over one statement. Opaque text (and, structured, the depth of the
@@ -85,45 +92,53 @@ class Scanner {
   public:
     using View = std::basic_string_view<CodeUnit>;
 
+  private:
+    // The first walk's visitor, which records every keyword: a member rather than a class of the
+    // constructor's own, as a block's words are handed over with the walk's kernel.
+    template <typename Copy>
+    struct Record {
+        Scanner& scanner;
+        View source;
+        const Copy& copy;
+        // Once the copy is written, in the copy, the text the walk reads.
+        View text() const { return Copy::kCopies && !copy.written() ? source : scanner.s_; }
+        std::size_t word(std::size_t p) {
+            // Words start here, so only the keyword's own letters and spaces are left to
+            // compare, and at most one keyword can stand here.
+            if (const KeywordAt k = keywordAt(text(), p); k.row != 0) {
+                scanner.occurrences_.add(static_cast<std::size_t>(k.row), p, k.length);
+            }
+            return kContinue;
+        }
+        // A block's words at base + each set bit: many of them in a loop of their own,
+        // where the text holds eight units after the block.
+        template <BlockKernel Kernel>
+        std::size_t words(std::size_t base, std::uint64_t bits) {
+            if constexpr (std::is_same_v<CodeUnit, char> &&
+                          std::endian::native == std::endian::little) {
+                if (hasManyWords(bits)) {
+                    if (const View s = text(); base + kBlockSize + 7 <= s.size()) {
+                        recordManyWords<Kernel>(s, base, bits, scanner.occurrences_);
+                        return kContinue;
+                    }
+                }
+            }
+            for (; bits != 0; bits &= bits - 1) word(base + blocks::lowest(bits));
+            return kContinue;
+        }
+        // Called for a block's terminators only when it has any.
+        std::size_t terminators(std::size_t base, std::uint64_t bits) {
+            scanner.occurrences_.addAll(kTerminatorIndex, base, bits);
+            return kContinue;
+        }
+    };
+
+  public:
     // The first walk records every keyword. With a copy (CopyOnScan) it writes `s` on its way
     // from `source`, where it tests the words.
     template <typename Copy>
     Scanner(View s, View source, Copy copy) : s_(s), n_(s.size()) {
-        struct Record {
-            Scanner& scanner;
-            View source;
-            const Copy& copy;
-            // Once the copy is written, in the copy, the text the walk reads.
-            View text() const { return Copy::kCopies && !copy.written() ? source : scanner.s_; }
-            std::size_t word(std::size_t p) {
-                // Words start here, so only the keyword's own letters and spaces are left to
-                // compare, and at most one keyword can stand here.
-                if (const KeywordAt k = keywordAt(text(), p); k.row != 0) {
-                    scanner.occurrences_.add(static_cast<std::size_t>(k.row), p, k.length);
-                }
-                return kContinue;
-            }
-            // A block's words at base + each set bit: many of them in a loop of their own,
-            // where the text holds eight units after the block.
-            std::size_t words(std::size_t base, std::uint64_t bits) {
-                if constexpr (std::is_same_v<CodeUnit, char> &&
-                              std::endian::native == std::endian::little) {
-                    if (hasManyWords(bits)) {
-                        if (const View s = text(); base + kBlockSize + 7 <= s.size()) {
-                            recordManyWords(s, base, bits, scanner.occurrences_);
-                            return kContinue;
-                        }
-                    }
-                }
-                for (; bits != 0; bits &= bits - 1) word(base + blocks::lowest(bits));
-                return kContinue;
-            }
-            // Called for a block's terminators only when it has any.
-            std::size_t terminators(std::size_t base, std::uint64_t bits) {
-                scanner.occurrences_.addAll(kTerminatorIndex, base, bits);
-                return kContinue;
-            }
-        } record{*this, source, copy};
+        Record<Copy> record{*this, source, copy};
         forEachCandidate<mode>(s_, 0, KeywordLetters{}, true, record, copy);
     }
 

@@ -39,6 +39,13 @@ struct Avx2 {
     [[gnu::target(TESSARY_AVX2_TARGET), gnu::flatten]] static auto run(Job& job) {
         return job.template operator()<Avx2>();
     }
+    // As run, for a job called out of line from the walk with `args`: a loop of its own that
+    // would crowd the walk's registers, compiled once for the kernel's target all the same.
+    template <typename Job, typename... Args>
+    [[gnu::target(TESSARY_AVX2_TARGET), gnu::flatten, gnu::noinline]] static auto runOutOfLine(
+        Job job, Args... args) {
+        return job.template operator()<Avx2>(args...);
+    }
 
     using V = __m256i;
     static constexpr int kLanes = 2;

@@ -41,6 +41,12 @@ struct Avx512 {
     [[gnu::target(TESSARY_AVX512_TARGET), gnu::flatten]] static auto run(Job& job) {
         return job.template operator()<Avx512>();
     }
+    // As Avx2::runOutOfLine.
+    template <typename Job, typename... Args>
+    [[gnu::target(TESSARY_AVX512_TARGET), gnu::flatten, gnu::noinline]] static auto runOutOfLine(
+        Job job, Args... args) {
+        return job.template operator()<Avx512>(args...);
+    }
 
     using V = __m512i;
     static constexpr int kLanes = 1;

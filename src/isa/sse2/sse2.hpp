@@ -29,6 +29,12 @@ struct Sse2 {
     [[gnu::target(TESSARY_SSE2_TARGET)]] static auto run(Job& job) {
         return job.template operator()<Sse2>();
     }
+    // As Avx2::runOutOfLine.
+    template <typename Job, typename... Args>
+    [[gnu::target(TESSARY_SSE2_TARGET), gnu::noinline]] static auto runOutOfLine(Job job,
+                                                                                 Args... args) {
+        return job.template operator()<Sse2>(args...);
+    }
 
     using V = __m128i;
     static constexpr int kLanes = 4;
