@@ -49,24 +49,26 @@ struct StructuredCursor {
     std::size_t depth = 0;
 };
 
-// The structure of the block at `p` and the unit after it (past the end of the text, a space,
-// which opens nothing), as the kernel reads them.
-template <BlockKernel Kernel>
-StructureMasks classifyStructureAt(std::string_view s, std::size_t p) {
-    if (p + kBlockSize < s.size()) return Kernel::classifyStructure(s.data() + p);
+// What `Classify` reads of the block at `p` and the unit after it: past the end of the text, a
+// space, which opens nothing.
+template <auto Classify>
+auto classifyPaddedAt(std::string_view s, std::size_t p) {
+    if (p + kBlockSize < s.size()) return Classify(s.data() + p);
     char tail[kBlockSize + 1];
     std::memset(tail, ' ', sizeof tail);
     std::memcpy(tail, s.data() + p, s.size() - p);
-    return Kernel::classifyStructure(tail);
+    return Classify(tail);
+}
+
+// The structure of the block at `p`, as the kernel reads it.
+template <BlockKernel Kernel>
+StructureMasks classifyStructureAt(std::string_view s, std::size_t p) {
+    return classifyPaddedAt<&Kernel::classifyStructure>(s, p);
 }
 
 template <BlockKernel Kernel>
 ParenMasks classifyParensAt(std::string_view s, std::size_t p) {
-    if (p + kBlockSize < s.size()) return Kernel::classifyParens(s.data() + p);
-    char tail[kBlockSize + 1];
-    std::memset(tail, ' ', sizeof tail);
-    std::memcpy(tail, s.data() + p, s.size() - p);
-    return Kernel::classifyParens(tail);
+    return classifyPaddedAt<&Kernel::classifyParens>(s, p);
 }
 
 // What the structured walk classifies in every block: where a comparison gives its mask
@@ -100,20 +102,12 @@ StructureMasks kindsOf(const ParenMasks&, std::string_view s, std::size_t p) {
 
 template <BlockKernel Kernel>
 CommentMarks classifyCommentsAt(std::string_view s, std::size_t p) {
-    if (p + kBlockSize < s.size()) return Kernel::classifyComments(s.data() + p);
-    char tail[kBlockSize + 1];
-    std::memset(tail, ' ', sizeof tail);
-    std::memcpy(tail, s.data() + p, s.size() - p);
-    return Kernel::classifyComments(tail);
+    return classifyPaddedAt<&Kernel::classifyComments>(s, p);
 }
 
 template <BlockKernel Kernel>
 DollarMarks classifyDollarsAt(std::string_view s, std::size_t p) {
-    if (p + kBlockSize < s.size()) return Kernel::classifyDollars(s.data() + p);
-    char tail[kBlockSize + 1];
-    std::memset(tail, ' ', sizeof tail);
-    std::memcpy(tail, s.data() + p, s.size() - p);
-    return Kernel::classifyDollars(tail);
+    return classifyPaddedAt<&Kernel::classifyDollars>(s, p);
 }
 
 // The end, relative to the block at `p`, of the slash-star comment whose inside starts at bit
