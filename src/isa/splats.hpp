@@ -17,15 +17,34 @@ constexpr std::array<std::array<char, Width>, 256> makeSplats() {
     return t;
 }
 
+template <std::size_t Width>
+struct SplatTable {
+    alignas(Width) std::array<std::array<char, Width>, 256> rows;
+};
+
+// The tables of the kernels that load their constants, defined in one file: the compiler sees
+// their addresses but not their contents, so it neither folds a load back into an immediate nor
+// needs a register for a table's address (each load names its row's own address), which the
+// walks' loops, short of registers, would otherwise keep or spill.
+#if defined(__ELF__)
+#define TESSARY_SPLATS_LOCAL [[gnu::visibility("hidden")]]
+#else
+#define TESSARY_SPLATS_LOCAL
+#endif
+TESSARY_SPLATS_LOCAL extern const SplatTable<32> kSplats32;
+TESSARY_SPLATS_LOCAL extern const SplatTable<64> kSplats64;
+#undef TESSARY_SPLATS_LOCAL
+
 // The `Width` bytes of value `c`.
 template <std::size_t Width>
 inline const char* splatOf(int c) {
-    alignas(Width) static constexpr std::array<std::array<char, Width>, 256> kSplats =
-        makeSplats<Width>();
-    // Hidden from the compiler, which would otherwise fold the load back into an immediate.
-    const char* table = kSplats[0].data();
-    asm("" : "+r"(table));
-    return table + Width * static_cast<unsigned char>(c);
+    static_assert(Width == 32 || Width == 64, "no table of this width");
+    const auto row = static_cast<unsigned char>(c);
+    if constexpr (Width == 32) {
+        return kSplats32.rows[row].data();
+    } else {
+        return kSplats64.rows[row].data();
+    }
 }
 
 }  // namespace tessary
