@@ -67,37 +67,38 @@ inline std::uint64_t closersOf(const BlockMasks& m, char close) {
     return close == '\'' ? m.single : close == '"' ? m.dbl : m.bracketClose;
 }
 
-// Quoted text found without a loop, by the running parity of each kind's quotes: within one
-// kind every quote opens or closes a literal in turn (a doubled quote closes and reopens), and
-// "[" and "]" alternate. That holds unless a quote of one kind stands inside another kind's
-// literal, or a "]" stands outside brackets; then this returns false and leaves `outside` as
-// it was. Otherwise it takes the quoted text out of `outside` and sets `close` to the closer of
-// a quote still open at the end of the block, or 0.
+// Quoted text found without a loop, from one running parity of all the quotes: where no quote
+// stands inside another kind's literal and no "]" outside brackets, the quotes alternate
+// between openers and closers (a doubled quote closes and reopens), so the parity is 1 from
+// each opener up to its closer. Each literal is then checked against its closer's kind: adding
+// the openers of one kind to the parity carries each of their runs of ones into its closer, and
+// that closer must be of the kind that closes it. When a check fails this returns false and
+// leaves `outside` as it was. Otherwise it takes the quoted text out of `outside` and sets
+// `close` to the closer of a quote still open at the end of the block, or 0.
 template <BlockKernel Kernel>
 bool takeOutByParity(const BlockMasks& m, std::uint64_t& outside, char& close) {
-    const std::uint64_t singles = m.single & outside;
-    const std::uint64_t doubles = m.dbl & outside;
-    const std::uint64_t openers = m.bracket & outside;
-    const std::uint64_t brackets = (m.bracket | m.bracketClose) & outside;
-    const std::uint64_t quotes = singles | doubles | brackets;
-    const std::uint64_t inSingles = Kernel::prefixParity(singles);
-    const std::uint64_t inDoubles = Kernel::prefixParity(doubles);
-    const std::uint64_t inBrackets = Kernel::prefixParity(brackets);
-    // Strictly inside some kind's literals, its openers and closers left out: any quote there
-    // is of another kind. A "[" must stand where the brackets' parity opens, a "]" where it
-    // closes.
-    const std::uint64_t within =
-        (inSingles & ~singles) | (inDoubles & ~doubles) | (inBrackets & ~brackets);
-    const std::uint64_t misplaced = (quotes & within) | (brackets & (inBrackets ^ openers));
+    const std::uint64_t quotes = (m.single | m.dbl | m.bracket | m.bracketClose) & outside;
+    const std::uint64_t in = Kernel::prefixParity(quotes);
+    // The runs of `in` start at or after the first bit of `outside`, so the kinds' masks need
+    // no cut of their own. A run open at the end of the block carries out of it.
+    const std::uint64_t withSingles = in + (m.single & in);
+    const std::uint64_t withDoubles = in + (m.dbl & in);
+    const std::uint64_t withBrackets = in + (m.bracket & in);
+    // The closers the literals reach that are not of their openers' kinds, and a "]" that opens.
+    const std::uint64_t wrongClosers =
+        ((withSingles & ~m.single) | (withDoubles & ~m.dbl) | (withBrackets & ~m.bracketClose)) &
+        ~in;
+    const std::uint64_t misplaced = wrongClosers | (m.bracketClose & in);
     if (misplaced != 0) return false;
-    outside &= ~(inSingles | inDoubles | inBrackets | quotes);
-    // At most one kind's literal is still open, chosen without a branch.
-    const auto openAtEnd = [](std::uint64_t in, char closer) {
-        return static_cast<char>((std::uint64_t{0} - (in >> 63)) &
+    outside &= ~(in | quotes);
+    // At most one kind's literal is still open: the one whose carry left the block. Chosen
+    // without a branch.
+    const auto openAtEnd = [in](std::uint64_t with, char closer) {
+        return static_cast<char>((std::uint64_t{0} - ((in & ~with) >> 63)) &
                                  static_cast<unsigned char>(closer));
     };
-    close = static_cast<char>(openAtEnd(inSingles, '\'') | openAtEnd(inDoubles, '"') |
-                              openAtEnd(inBrackets, ']'));
+    close = static_cast<char>(openAtEnd(withSingles, '\'') | openAtEnd(withDoubles, '"') |
+                              openAtEnd(withBrackets, ']'));
     return true;
 }
 
