@@ -80,25 +80,26 @@ bool takeOutByParity(const BlockMasks& m, std::uint64_t& outside, char& close) {
     const std::uint64_t quotes = (m.single | m.dbl | m.bracket | m.bracketClose) & outside;
     const std::uint64_t in = Kernel::prefixParity(quotes);
     // The runs of `in` start at or after the first bit of `outside`, so the kinds' masks need
-    // no cut of their own. A run open at the end of the block carries out of it.
+    // no cut of their own. A run open at the end of the block carries out of it. Each closer
+    // closes the literal before it: the literals are well formed when the singles' and the
+    // doubles' closers are those their openers reach, no "[" closes and no "]" opens.
     const std::uint64_t withSingles = in + (m.single & in);
     const std::uint64_t withDoubles = in + (m.dbl & in);
-    const std::uint64_t withBrackets = in + (m.bracket & in);
-    // The closers the literals reach that are not of their openers' kinds, and a "]" that opens.
-    const std::uint64_t wrongClosers =
-        ((withSingles & ~m.single) | (withDoubles & ~m.dbl) | (withBrackets & ~m.bracketClose)) &
-        ~in;
-    const std::uint64_t misplaced = wrongClosers | (m.bracketClose & in);
+    const std::uint64_t closers = quotes & ~in;
+    const std::uint64_t misplaced =
+        (((withSingles ^ m.single) | (withDoubles ^ m.dbl) | m.bracket) & closers) |
+        (m.bracketClose & in);
     if (misplaced != 0) return false;
     outside &= ~(in | quotes);
-    // At most one kind's literal is still open: the one whose carry left the block. Chosen
-    // without a branch.
-    const auto openAtEnd = [in](std::uint64_t with, char closer) {
-        return static_cast<char>((std::uint64_t{0} - ((in & ~with) >> 63)) &
+    // At most one kind's literal is still open: a single or double one when its carry left the
+    // block, otherwise a bracketed one when the parity ends at 1. Chosen without a branch.
+    const auto openAtEnd = [](std::uint64_t open, char closer) {
+        return static_cast<char>((std::uint64_t{0} - (open >> 63)) &
                                  static_cast<unsigned char>(closer));
     };
-    close = static_cast<char>(openAtEnd(withSingles, '\'') | openAtEnd(withDoubles, '"') |
-                              openAtEnd(withBrackets, ']'));
+    close =
+        static_cast<char>(openAtEnd(in & ~withSingles, '\'') | openAtEnd(in & ~withDoubles, '"') |
+                          openAtEnd(in & withSingles & withDoubles, ']'));
     return true;
 }
 

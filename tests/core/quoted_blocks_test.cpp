@@ -72,12 +72,13 @@ void expectQuotesTakenOut() {
     for (int round = 0; round < 20000; ++round) {
         const unsigned quoteChance = 1 + rng() % 100;
         Block block;
-        for (char& c : block) c = rng() % 100 < quoteChance ? kBytes[rng() % 4] : kBytes[4 + rng() % 2];
+        for (char& c : block)
+            c = rng() % 100 < quoteChance ? kBytes[rng() % 4] : kBytes[4 + rng() % 2];
         const BlockMasks m = quoteMasks(block);
         for (unsigned start = round % 10; start < kBlockSize; start += 10) {
             const Walked want = walk(block, start);
-            const std::string where = std::string(block.data(), block.size()) + " from " +
-                                      std::to_string(start);
+            const std::string where =
+                std::string(block.data(), block.size()) + " from " + std::to_string(start);
             std::uint64_t outside = blocks::from(start);
             char close = 'x';
             const bool settled = blocks::takeOutByParity<Kernel>(m, outside, close);
@@ -101,7 +102,9 @@ void expectQuotesTakenOut() {
 }
 
 #if defined(__SSE2__)
-TEST(QuotedBlocks, Sse2TakesOutQuotedText) { expectQuotesTakenOut<Sse2>(); }
+TEST(QuotedBlocks, Sse2TakesOutQuotedText) {
+    expectQuotesTakenOut<Sse2>();
+}
 #endif
 
 #if defined(__x86_64__) || defined(__i386__)
