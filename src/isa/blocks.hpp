@@ -70,11 +70,11 @@ inline std::uint64_t closersOf(const BlockMasks& m, char close) {
 // Quoted text found without a loop, from one running parity of all the quotes: where no quote
 // stands inside another kind's literal and no "]" outside brackets, the quotes alternate
 // between openers and closers (a doubled quote closes and reopens), so the parity is 1 from
-// each opener up to its closer. Each literal is then checked against its closer's kind: adding
-// the openers of one kind to the parity carries each of their runs of ones into its closer, and
-// that closer must be of the kind that closes it. When a check fails this returns false and
-// leaves `outside` as it was. Otherwise it takes the quoted text out of `outside` and sets
-// `close` to the closer of a quote still open at the end of the block, or 0.
+// each opener up to its closer. Adding the openers of one kind to the parity carries each of
+// their runs of ones into its closer, which tells whether each literal ends at a closer of its
+// own kind. When one does not, this returns false and leaves `outside` as it was. Otherwise it
+// takes the quoted text out of `outside` and sets `close` to the closer of a quote still open
+// at the end of the block, or 0. `outside` holds every bit from some place on.
 template <BlockKernel Kernel>
 bool takeOutByParity(const BlockMasks& m, std::uint64_t& outside, char& close) {
     const std::uint64_t quotes = (m.single | m.dbl | m.bracket | m.bracketClose) & outside;
