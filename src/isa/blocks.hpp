@@ -91,15 +91,15 @@ bool takeOutByParity(const BlockMasks& m, std::uint64_t& outside, char& close) {
         (m.bracketClose & in);
     if (misplaced != 0) return false;
     outside &= ~(in | quotes);
-    // At most one kind's literal is still open: a single or double one when its carry left the
-    // block, otherwise a bracketed one when the parity ends at 1. Chosen without a branch.
-    const auto openAtEnd = [](std::uint64_t open, char closer) {
-        return static_cast<char>((std::uint64_t{0} - (open >> 63)) &
-                                 static_cast<unsigned char>(closer));
+    // A literal still open at the end of the block opens at the last quote, whose kind is read
+    // beside the parity rather than after it, chosen without a branch.
+    const unsigned last = 63 - static_cast<unsigned>(std::countl_zero(quotes | 1u));
+    const auto kindAt = [last](std::uint64_t kind, char closer) {
+        return (std::uint64_t{0} - (kind >> last & 1u)) & static_cast<unsigned char>(closer);
     };
-    close =
-        static_cast<char>(openAtEnd(in & ~withSingles, '\'') | openAtEnd(in & ~withDoubles, '"') |
-                          openAtEnd(in & withSingles & withDoubles, ']'));
+    const std::uint64_t closer =
+        kindAt(m.single, '\'') | kindAt(m.dbl, '"') | kindAt(m.bracket, ']');
+    close = static_cast<char>((std::uint64_t{0} - (in >> 63)) & closer);
     return true;
 }
 
