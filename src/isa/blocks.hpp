@@ -67,37 +67,39 @@ inline std::uint64_t closersOf(const BlockMasks& m, char close) {
     return close == '\'' ? m.single : close == '"' ? m.dbl : m.bracketClose;
 }
 
-// Quoted text found without a loop, by the running parity of each kind's quotes: within one
-// kind every quote opens or closes a literal in turn (a doubled quote closes and reopens), and
-// "[" and "]" alternate. That holds unless a quote of one kind stands inside another kind's
-// literal, or a "]" stands outside brackets; then this returns false and leaves `outside` as
-// it was. Otherwise it takes the quoted text out of `outside` and sets `close` to the closer of
-// a quote still open at the end of the block, or 0.
+// Quoted text found without a loop, from one running parity of all the quotes: where no quote
+// stands inside another kind's literal and no "]" outside brackets, the quotes alternate
+// between openers and closers (a doubled quote closes and reopens), so the parity is 1 from
+// each opener up to its closer. Adding the openers of one kind to the parity carries each of
+// their runs of ones into its closer, which tells whether each literal ends at a closer of its
+// own kind. When one does not, this returns false and leaves `outside` as it was. Otherwise it
+// takes the quoted text out of `outside` and sets `close` to the closer of a quote still open
+// at the end of the block, or 0. `outside` holds every bit from some place on.
 template <BlockKernel Kernel>
 bool takeOutByParity(const BlockMasks& m, std::uint64_t& outside, char& close) {
-    const std::uint64_t singles = m.single & outside;
-    const std::uint64_t doubles = m.dbl & outside;
-    const std::uint64_t openers = m.bracket & outside;
-    const std::uint64_t brackets = (m.bracket | m.bracketClose) & outside;
-    const std::uint64_t quotes = singles | doubles | brackets;
-    const std::uint64_t inSingles = Kernel::prefixParity(singles);
-    const std::uint64_t inDoubles = Kernel::prefixParity(doubles);
-    const std::uint64_t inBrackets = Kernel::prefixParity(brackets);
-    // Strictly inside some kind's literals, its openers and closers left out: any quote there
-    // is of another kind. A "[" must stand where the brackets' parity opens, a "]" where it
-    // closes.
-    const std::uint64_t within =
-        (inSingles & ~singles) | (inDoubles & ~doubles) | (inBrackets & ~brackets);
-    const std::uint64_t misplaced = (quotes & within) | (brackets & (inBrackets ^ openers));
+    const std::uint64_t quotes = (m.single | m.dbl | m.bracket | m.bracketClose) & outside;
+    const std::uint64_t in = Kernel::prefixParity(quotes);
+    // The runs of `in` start at or after the first bit of `outside`, so the kinds' masks need
+    // no cut of their own. A run open at the end of the block carries out of it. Each closer
+    // closes the literal before it: the literals are well formed when the singles' and the
+    // doubles' closers are those their openers reach, no "[" closes and no "]" opens.
+    const std::uint64_t withSingles = in + (m.single & in);
+    const std::uint64_t withDoubles = in + (m.dbl & in);
+    const std::uint64_t closers = quotes & ~in;
+    const std::uint64_t misplaced =
+        (((withSingles ^ m.single) | (withDoubles ^ m.dbl) | m.bracket) & closers) |
+        (m.bracketClose & in);
     if (misplaced != 0) return false;
-    outside &= ~(inSingles | inDoubles | inBrackets | quotes);
-    // At most one kind's literal is still open, chosen without a branch.
-    const auto openAtEnd = [](std::uint64_t in, char closer) {
-        return static_cast<char>((std::uint64_t{0} - (in >> 63)) &
-                                 static_cast<unsigned char>(closer));
+    outside &= ~(in | quotes);
+    // A literal still open at the end of the block opens at the last quote, whose kind is read
+    // beside the parity rather than after it, chosen without a branch.
+    const unsigned last = 63 - static_cast<unsigned>(std::countl_zero(quotes | 1u));
+    const auto kindAt = [last](std::uint64_t kind, char closer) {
+        return (std::uint64_t{0} - (kind >> last & 1u)) & static_cast<unsigned char>(closer);
     };
-    close = static_cast<char>(openAtEnd(inSingles, '\'') | openAtEnd(inDoubles, '"') |
-                              openAtEnd(inBrackets, ']'));
+    const std::uint64_t closer =
+        kindAt(m.single, '\'') | kindAt(m.dbl, '"') | kindAt(m.bracket, ']');
+    close = static_cast<char>((std::uint64_t{0} - (in >> 63)) & closer);
     return true;
 }
 
