@@ -24,6 +24,18 @@ constexpr std::string_view kPieces[] = {
     "x FROM t\r\nWHERE a=1\r\nGROUP BY b\r\nORDER BY c",
 };
 
+// What the reference composer and ours make differently of `text`, split flat or structured:
+// empty when they agree.
+std::string differenceFromReference(const std::string& text, bool structured) {
+    clsTessary ours;
+    reference::PlainTessary plain;
+    ours.SQLStructured(structured ? kTrue : kFalse);
+    plain.SQLStructured(structured ? kTrue : kFalse);
+    ours.SQLInputString(text);
+    plain.SQLInputString(text);
+    return difference(stateOf(plain), stateOf(ours));
+}
+
 TEST(BlockBoundaries, EveryOffsetReadsAsTheReferenceDoes) {
     for (const std::string_view piece : kPieces) {
         for (std::size_t filler = 0; filler <= 130; ++filler) {
@@ -266,13 +278,7 @@ TEST(BlockBoundaries, BlocksDenseWithWordsReadAsTheReferenceDoes) {
                 std::string text = "SELECT " + std::string(filler, 'a') + " ";
                 for (int i = 0; i < copies; ++i) text += piece;
                 for (const bool structured : {false, true}) {
-                    clsTessary ours;
-                    reference::PlainTessary plain;
-                    ours.SQLStructured(structured ? kTrue : kFalse);
-                    plain.SQLStructured(structured ? kTrue : kFalse);
-                    ours.SQLInputString(text);
-                    plain.SQLInputString(text);
-                    ASSERT_EQ(difference(stateOf(plain), stateOf(ours)), "") << literal(text);
+                    ASSERT_EQ(differenceFromReference(text, structured), "") << literal(text);
                 }
             }
         }
@@ -296,13 +302,7 @@ TEST(BlockBoundaries, EveryByteAfterAKeywordsFirstWordReadsAsTheReferenceDoes) {
         for (std::size_t filler = 0; filler < 64; filler += 5) {
             const std::string text = "SELECT " + std::string(filler, 'a') + " " + piece + piece;
             for (const bool structured : {false, true}) {
-                clsTessary ours;
-                reference::PlainTessary plain;
-                ours.SQLStructured(structured ? kTrue : kFalse);
-                plain.SQLStructured(structured ? kTrue : kFalse);
-                ours.SQLInputString(text);
-                plain.SQLInputString(text);
-                ASSERT_EQ(difference(stateOf(plain), stateOf(ours)), "") << literal(text);
+                ASSERT_EQ(differenceFromReference(text, structured), "") << literal(text);
             }
         }
     }
