@@ -6,11 +6,8 @@
 #include <random>
 #include <string>
 
-#include "isa/avx2/avx2.hpp"
-#include "isa/avx512/avx512.hpp"
 #include "isa/blocks.hpp"
-#include "isa/cpu_features.hpp"
-#include "isa/sse2/sse2.hpp"
+#include "support/kernel_tests.hpp"
 #include "text/opaque.hpp"
 
 namespace tessary {
@@ -101,23 +98,11 @@ void expectQuotesTakenOut() {
     EXPECT_LT(byParity, cases - cases / 10);
 }
 
-#if defined(__SSE2__)
-TEST(QuotedBlocks, Sse2TakesOutQuotedText) {
-    expectQuotesTakenOut<Sse2>();
-}
-#endif
+TESSARY_KERNEL_TEST_SUITE(QuotedBlocks);
 
-#if defined(__x86_64__) || defined(__i386__)
-TEST(QuotedBlocks, Avx2TakesOutQuotedText) {
-    if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
-    expectQuotesTakenOut<Avx2>();
+TYPED_TEST(QuotedBlocks, TakesOutQuotedText) {
+    expectQuotesTakenOut<TypeParam>();
 }
-
-TEST(QuotedBlocks, Avx512TakesOutQuotedText) {
-    if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
-    expectQuotesTakenOut<Avx512>();
-}
-#endif
 
 }  // namespace
 }  // namespace tessary
