@@ -99,16 +99,13 @@ TEST(BlockMasks, PairBitsAdmitTheKeywordPairsOnly) {
 constexpr PlaceSets kWherePlaces{1u << ('W' - 'A'), 1u << ('H' - 'A'), 1u << ('E' - 'A')};
 const OneKeyword kWhere = lettersOf(rowIndex(ClauseRow::Where));
 
-TESSARY_KERNEL_TEST_SUITE(BlockMasks);
-
 // The AVX-512 kernel tests the keywords' first two letters as pairs too.
-TYPED_TEST(BlockMasks, ClassifiesEveryByte) {
+TESSARY_KERNEL_TEST(BlockMasks, ClassifiesEveryByte) {
     const LetterPairs* pairs =
-        TypeParam::kPath == ScanPath::Avx512 ? &KeywordLetters::kPairs : nullptr;
-    expectEveryByteAtEveryPlace(
-        [](const char* p) { return TypeParam::classify(p, KeywordLetters{}); }, kKeywordPlaces,
-        pairs);
-    expectEveryByteAtEveryPlace([](const char* p) { return TypeParam::classify(p, kWhere); },
+        Kernel::kPath == ScanPath::Avx512 ? &KeywordLetters::kPairs : nullptr;
+    expectEveryByteAtEveryPlace([](const char* p) { return Kernel::classify(p, KeywordLetters{}); },
+                                kKeywordPlaces, pairs);
+    expectEveryByteAtEveryPlace([](const char* p) { return Kernel::classify(p, kWhere); },
                                 kWherePlaces);
 }
 

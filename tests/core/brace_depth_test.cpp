@@ -81,10 +81,8 @@ void expectTheWalkedEnd() {
     }
 }
 
-TESSARY_KERNEL_TEST_SUITE(BraceDepth);
-
-TYPED_TEST(BraceDepth, FollowsTheWalk) {
-    expectTheWalkedEnd<TypeParam>();
+TESSARY_KERNEL_TEST(BraceDepth, FollowsTheWalk) {
+    expectTheWalkedEnd<Kernel>();
 }
 
 }  // namespace

@@ -60,10 +60,8 @@ void expectStreamCopies() {
     }
 }
 
-TESSARY_KERNEL_TEST_SUITE(CopyAroundCaches);
-
-TYPED_TEST(CopyAroundCaches, CopiesExactly) {
-    expectStreamCopies<TypeParam>();
+TESSARY_KERNEL_TEST(CopyAroundCaches, CopiesExactly) {
+    expectStreamCopies<Kernel>();
 }
 
 // On the scan path of the run, in code units of both widths, and in two copies at once across

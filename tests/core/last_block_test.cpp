@@ -73,10 +73,8 @@ void expectPaddedReading() {
     }
 }
 
-TESSARY_KERNEL_TEST_SUITE(LastBlock);
-
-TYPED_TEST(LastBlock, ReadsAsIfPaddedWithSpaces) {
-    expectPaddedReading<TypeParam>();
+TESSARY_KERNEL_TEST(LastBlock, ReadsAsIfPaddedWithSpaces) {
+    expectPaddedReading<Kernel>();
 }
 
 }  // namespace

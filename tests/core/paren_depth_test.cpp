@@ -98,10 +98,8 @@ void expectTheWalkedDepth() {
     }
 }
 
-TESSARY_KERNEL_TEST_SUITE(ParenDepth);
-
-TYPED_TEST(ParenDepth, FollowsTheWalk) {
-    expectTheWalkedDepth<TypeParam>();
+TESSARY_KERNEL_TEST(ParenDepth, FollowsTheWalk) {
+    expectTheWalkedDepth<Kernel>();
 }
 
 }  // namespace

@@ -98,10 +98,8 @@ void expectQuotesTakenOut() {
     EXPECT_LT(byParity, cases - cases / 10);
 }
 
-TESSARY_KERNEL_TEST_SUITE(QuotedBlocks);
-
-TYPED_TEST(QuotedBlocks, TakesOutQuotedText) {
-    expectQuotesTakenOut<TypeParam>();
+TESSARY_KERNEL_TEST(QuotedBlocks, TakesOutQuotedText) {
+    expectQuotesTakenOut<Kernel>();
 }
 
 }  // namespace

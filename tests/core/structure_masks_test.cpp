@@ -84,10 +84,8 @@ void expectEveryPairAtEveryPlace() {
     }
 }
 
-TESSARY_KERNEL_TEST_SUITE(StructureMasks);
-
-TYPED_TEST(StructureMasks, ClassifiesEveryPair) {
-    expectEveryPairAtEveryPlace<TypeParam>();
+TESSARY_KERNEL_TEST(StructureMasks, ClassifiesEveryPair) {
+    expectEveryPairAtEveryPlace<Kernel>();
 }
 
 }  // namespace
