@@ -248,6 +248,37 @@ constexpr TestColumns makeTestColumns() {
 }
 inline constexpr TestColumns kTestColumns = makeTestColumns();
 
+// A keyword of two words, or of one word of more than seven letters, written as its key is (each
+// word followed by one space) compared as sixteen bytes at once: the first eight and the next
+// eight, each masked, letters without their case bit and spaces whole. Every key fits in sixteen
+// bytes. A slot of no such keyword matches nothing.
+struct WideTest {
+    std::array<std::uint64_t, 2> mask{}, expected{1, 1};
+    std::uint32_t length = 0;
+};
+
+constexpr std::array<WideTest, kSlotCount> makeWideTests() {
+    std::array<WideTest, kSlotCount> tests{};
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind == ClauseKind::Terminator) continue;
+        if (row.key.size() > 16) throw "a keyword is longer than sixteen bytes";
+        WideTest& test = tests[slotOf(prefixOf(row), kSlotMultiplier)];
+        test.mask = {};
+        test.expected = {};
+        for (std::size_t k = 0; k < row.key.size(); ++k) {
+            const char c = row.key[k];
+            if (c != ' ' && (c < 'A' || c > 'Z'))
+                throw "a keyword holds more than capitals and spaces";
+            const std::uint64_t mask = c == ' ' ? 0xFF : 0xDF;
+            test.mask[k / 8] |= mask << (8 * (k % 8));
+            test.expected[k / 8] |= (static_cast<std::uint64_t>(c) & mask) << (8 * (k % 8));
+        }
+        test.length = static_cast<std::uint32_t>(row.key.size());
+    }
+    return tests;
+}
+inline constexpr std::array<WideTest, kSlotCount> kWideTests = makeWideTests();
+
 template <typename CodeUnit>
 [[gnu::always_inline]] inline bool matchesWord(std::basic_string_view<CodeUnit> s, std::size_t i,
                                                const KeywordWord& word) {
@@ -318,6 +349,14 @@ template <typename Hit>
     const KeywordSlot& slot = kKeywordSlots[i];
     if ((raw & test.spacedMask[i]) == test.spaced[i]) {
         return hit(test.row[i], std::size_t{slot.length} + 1);
+    }
+    if (!slot.short_ && p + 16 <= s.size()) {
+        const WideTest& wide = kWideTests[i];
+        std::uint64_t next;
+        std::memcpy(&next, s.data() + p + 8, 8);
+        if ((raw & wide.mask[0]) == wide.expected[0] && (next & wide.mask[1]) == wide.expected[1]) {
+            return hit(slot.row, std::size_t{wide.length});
+        }
     }
     const auto after = static_cast<std::uint8_t>(
         (static_cast<std::uint8_t>(raw >> slot.afterShift) & slot.afterKept) | slot.afterFill);

@@ -34,9 +34,10 @@ TEST(RepeatedKeywords, ReadAsTheReferenceDoes) {
         "FROM a, FROM b ORDER x ORDER  BY y ORDERBY z ",
         "WHERE GROUP BY HAVING UNION PIVOT UNION PIVOT ",
         "INSERT INTO INSERT INTOx PREFERENCE PREFERENCES DELETE ",
+        "Group By group\tby GROUP BYe PARAMETERS PARAMETERSx TRANSFORM\nNOCONSOLE NOCONSOLE\t",
     };
     constexpr std::string_view kBetween[] = {"", "HAVING h NOWAIT PLAIN x "};
-    constexpr std::string_view kEnds[] = {"", "FROM t WHERE a ORDER BY b"};
+    constexpr std::string_view kEnds[] = {"", "FROM t WHERE a ORDER BY b", "ORDER BY ", "GROUP BY"};
     for (const std::string_view repeat : kRepeats) {
         for (const std::string_view between : kBetween) {
             for (const std::string_view end : kEnds) {
@@ -51,6 +52,29 @@ TEST(RepeatedKeywords, ReadAsTheReferenceDoes) {
                             ASSERT_EQ(splitDifference(text, structured), "") << literal(text);
                         }
                     }
+                }
+            }
+        }
+    }
+}
+
+// Keywords of two words or of one long word, each byte of them and the byte after them replaced
+// by every value in turn: the sixteen bytes compared at once must tell the keyword as written
+// from every other text, with what the one-word-at-a-time match decides where they do not.
+TEST(RepeatedKeywords, EveryByteOfALongKeywordReadsAsTheReferenceDoes) {
+    constexpr std::string_view kKeys[] = {"ORDER BY ", "INSERT INTO ", "PREFERENCE ",
+                                          "PARAMETERS "};
+    for (const std::string_view key : kKeys) {
+        for (std::size_t at = 0; at < key.size(); ++at) {
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                std::string word(key);
+                word[at] = static_cast<char>(byte);
+                std::string text = "SELECT x ";
+                for (int i = 0; i < 6; ++i) text += word + "y ";
+                // Also where the text ends within sixteen bytes of the last one.
+                for (const std::string_view end : {"", "z FROM t WHERE a = 1"}) {
+                    ASSERT_EQ(splitDifference(text + std::string(end), false), "")
+                        << literal(text + std::string(end));
                 }
             }
         }
