@@ -333,11 +333,12 @@ struct KeywordAt {
 // As keywordAt, where eight bytes of UTF-8 text stand from `p`, calling `hit(row, length)` for
 // the keyword found. The first four letters pick the one keyword that can stand there; one
 // load of the eight bytes, masked and compared with the slot's, tells whether its first eight
-// letters stand there and, for a short keyword, whether one space follows them; only then is
-// other whitespace after the first word tested, in the same bytes when it stands there, and
-// only a keyword of two words or one long word is matched further. A word that is no keyword
-// costs one load, one multiplication and one test of the difference. The eight bytes are read
-// as one little-endian number (byte k of the text is bits 8k to 8k + 7, as the slots are
+// letters stand there and, for a short keyword, whether one space follows them; a keyword of two
+// words or one long word is then compared as sixteen bytes where the text holds them
+// (WideTest); only then is other whitespace after the first word tested, in the same bytes when
+// it stands there, and only a keyword of two words or one long word is matched further. A word
+// that is no keyword costs one load, one multiplication and one masked comparison. Each eight bytes
+// are read as one little-endian number (byte k of them is bits 8k to 8k + 7, as the slots are
 // built), so only little-endian targets call this.
 template <typename Hit>
 [[gnu::always_inline]] inline void keywordAtWithRoom(std::string_view s, std::size_t p, Hit&& hit) {
