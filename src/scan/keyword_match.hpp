@@ -208,12 +208,27 @@ constexpr std::array<KeywordSlot, kSlotCount> makeSlots() {
 }
 inline constexpr std::array<KeywordSlot, kSlotCount> kKeywordSlots = makeSlots();
 
+// One of a slot's tests, that the eight bytes `raw` with `fold` set and xored with `spaced` keep
+// no bit of `kept`, as one masked comparison of `raw` itself: a bit that the fold sets and
+// `spaced` holds takes no part, and one that the fold sets and `spaced` lacks fails the test
+// whatever `raw` holds, which a mask that keeps nothing compared with 1 does too.
+struct MaskedTest {
+    std::uint64_t mask = 0, expected = 1;
+};
+
+constexpr MaskedTest maskedTest(std::uint64_t fold, std::uint64_t spaced, std::uint64_t kept) {
+    if ((kept & fold & ~spaced) != 0) return {};
+    const std::uint64_t mask = kept & ~fold;
+    return {mask, spaced & mask};
+}
+
 // The fields every word start's test reads, one array for each, so that they are found with
 // the slot's index scaled in each load's address: from the hash's product one shift, where a
 // slot of sixty-four bytes takes a shift and a mask into its offset and an addition. The other
-// fields, read after a first test that passes, stay in the slots.
+// fields, read after a first test that passes, stay in the slots. The slot's two tests stand
+// here as masked comparisons (maskedTest), an and and a compare a word each.
 struct TestColumns {
-    std::array<std::uint64_t, kSlotCount> fold{}, spaced{}, letters{}, spacedMask{};
+    std::array<std::uint64_t, kSlotCount> lettersMask{}, letters{}, spacedMask{}, spaced{};
     std::array<std::int32_t, kSlotCount> row{};
 };
 
@@ -221,15 +236,48 @@ constexpr TestColumns makeTestColumns() {
     TestColumns c;
     for (std::size_t i = 0; i < kSlotCount; ++i) {
         const KeywordSlot& slot = kKeywordSlots[i];
-        c.fold[i] = slot.fold;
-        c.spaced[i] = slot.spaced;
-        c.letters[i] = slot.letters;
-        c.spacedMask[i] = slot.spacedMask;
+        const MaskedTest letters = maskedTest(slot.fold, slot.spaced, slot.letters);
+        const MaskedTest spaced = maskedTest(slot.fold, slot.spaced, slot.spacedMask);
+        c.lettersMask[i] = letters.mask;
+        c.letters[i] = letters.expected;
+        c.spacedMask[i] = spaced.mask;
+        c.spaced[i] = spaced.expected;
         c.row[i] = slot.row;
     }
     return c;
 }
 inline constexpr TestColumns kTestColumns = makeTestColumns();
+
+// A keyword of two words, or of one word of more than seven letters, written as its key is (each
+// word followed by one space) compared as sixteen bytes at once: the first eight and the next
+// eight, each masked, letters without their case bit and spaces whole. Every key fits in sixteen
+// bytes. A slot of no such keyword matches nothing.
+struct WideTest {
+    std::array<std::uint64_t, 2> mask{}, expected{1, 1};
+    std::uint32_t length = 0;
+};
+
+constexpr std::array<WideTest, kSlotCount> makeWideTests() {
+    std::array<WideTest, kSlotCount> tests{};
+    for (const KeywordRow& row : kKeywordTable) {
+        if (row.kind == ClauseKind::Terminator) continue;
+        if (row.key.size() > 16) throw "a keyword is longer than sixteen bytes";
+        WideTest& test = tests[slotOf(prefixOf(row), kSlotMultiplier)];
+        test.mask = {};
+        test.expected = {};
+        for (std::size_t k = 0; k < row.key.size(); ++k) {
+            const char c = row.key[k];
+            if (c != ' ' && (c < 'A' || c > 'Z'))
+                throw "a keyword holds more than capitals and spaces";
+            const std::uint64_t mask = c == ' ' ? 0xFF : 0xDF;
+            test.mask[k / 8] |= mask << (8 * (k % 8));
+            test.expected[k / 8] |= (static_cast<std::uint64_t>(c) & mask) << (8 * (k % 8));
+        }
+        test.length = static_cast<std::uint32_t>(row.key.size());
+    }
+    return tests;
+}
+inline constexpr std::array<WideTest, kSlotCount> kWideTests = makeWideTests();
 
 template <typename CodeUnit>
 [[gnu::always_inline]] inline bool matchesWord(std::basic_string_view<CodeUnit> s, std::size_t i,
@@ -284,12 +332,13 @@ struct KeywordAt {
 
 // As keywordAt, where eight bytes of UTF-8 text stand from `p`, calling `hit(row, length)` for
 // the keyword found. The first four letters pick the one keyword that can stand there; one
-// load of the eight bytes, folded and xored with the slot's, tells whether its first eight
-// letters stand there and, for a short keyword, whether one space follows them; only then is
-// other whitespace after the first word tested, in the same bytes when it stands there, and
-// only a keyword of two words or one long word is matched further. A word that is no keyword
-// costs one load, one multiplication and one test of the difference. The eight bytes are read
-// as one little-endian number (byte k of the text is bits 8k to 8k + 7, as the slots are
+// load of the eight bytes, masked and compared with the slot's, tells whether its first eight
+// letters stand there and, for a short keyword, whether one space follows them; a keyword of two
+// words or one long word is then compared as sixteen bytes where the text holds them
+// (WideTest); only then is other whitespace after the first word tested, in the same bytes when
+// it stands there, and only a keyword of two words or one long word is matched further. A word
+// that is no keyword costs one load, one multiplication and one masked comparison. Each eight bytes
+// are read as one little-endian number (byte k of them is bits 8k to 8k + 7, as the slots are
 // built), so only little-endian targets call this.
 template <typename Hit>
 [[gnu::always_inline]] inline void keywordAtWithRoom(std::string_view s, std::size_t p, Hit&& hit) {
@@ -297,11 +346,18 @@ template <typename Hit>
     std::memcpy(&raw, s.data() + p, 8);
     const TestColumns& test = kTestColumns;
     const std::size_t i = slotOf(static_cast<std::uint32_t>(raw) | 0x20202020u, kSlotMultiplier);
-    const std::uint64_t difference = (raw | test.fold[i]) ^ test.spaced[i];
-    if ((difference & test.letters[i]) != 0) return;
+    if ((raw & test.lettersMask[i]) != test.letters[i]) return;
     const KeywordSlot& slot = kKeywordSlots[i];
-    if ((difference & test.spacedMask[i]) == 0) {
+    if ((raw & test.spacedMask[i]) == test.spaced[i]) {
         return hit(test.row[i], std::size_t{slot.length} + 1);
+    }
+    if (!slot.short_ && p + 16 <= s.size()) {
+        const WideTest& wide = kWideTests[i];
+        std::uint64_t next;
+        std::memcpy(&next, s.data() + p + 8, 8);
+        if ((raw & wide.mask[0]) == wide.expected[0] && (next & wide.mask[1]) == wide.expected[1]) {
+            return hit(slot.row, std::size_t{wide.length});
+        }
     }
     const auto after = static_cast<std::uint8_t>(
         (static_cast<std::uint8_t>(raw >> slot.afterShift) & slot.afterKept) | slot.afterFill);
