@@ -94,6 +94,36 @@ void expectClosersAsTheRuleFindsThem() {
     EXPECT_GT(comments, 10000u);
 }
 
+// Whether a text ends in a line comment, looked up with its shortcuts, against the walk of the
+// whole text: texts of dashes, line feeds and what hides them (comments, quotes, dollar quotes),
+// the line feeds before, between and after the first and the last "--".
+TEST(OpaqueClosers, EndInALineCommentAsTheWalkFindsIt) {
+    static constexpr std::string_view kPieces[] = {"-", "--", "\n", "/*", "*/",
+                                                   "'", "$$", "a",  " "};
+    std::mt19937 rng(18);
+    std::size_t inComment = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const std::size_t pieces = rng() % 24;
+        for (std::size_t k = 0; k < pieces; ++k) text += kPieces[rng() % std::size(kPieces)];
+        const std::string_view t = text;
+        bool walked = false;
+        for (std::size_t p = 0; p < t.size();) {
+            const text::OpaqueRun run = text::opaqueRun<text::SplitMode::Structured>(t, p);
+            if (run.end == p) {
+                ++p;
+            } else {
+                if (run.end == t.size()) walked = run.lineComment;
+                p = run.end;
+            }
+        }
+        ASSERT_EQ(text::endsInLineComment(t), walked) << "'" << text << "'";
+        inComment += walked ? 1 : 0;
+    }
+    EXPECT_GT(inComment, 2000u);
+    EXPECT_LT(inComment, 18000u);
+}
+
 #if defined(__SSE2__)
 TEST(OpaqueClosers, Sse2FindsWhatTheRuleFinds) {
     expectClosersAsTheRuleFindsThem<Sse2>();
