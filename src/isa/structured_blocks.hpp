@@ -210,16 +210,18 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Every&
             }
             end = lowest(closers) + 1;
         } else if ((lineOpens & bit) != 0) {
-            // The line feed ends the comment and is not part of it.
-            if (const std::uint64_t feeds = c.lineFeeds & from(open + 2); feeds != 0) {
+            // The line feed ends the comment and is not part of it; none stands in the "--", so
+            // the search starts at the opener, with a shift that needs no test for 64.
+            if (const std::uint64_t feeds = c.lineFeeds & ~std::uint64_t{0} << open; feeds != 0) {
                 end = lowest(feeds);
             } else {
                 const std::size_t feed = s.find('\n', p + open + 2);
                 end = (feed == std::string_view::npos ? s.size() : feed) - p;
             }
         } else if ((commentOpens & bit) != 0) {
-            // Most end at the first pair after their opener, a "*/", found without the walk.
-            const std::uint64_t pairs = (commentOpens | c.closes) & from(open + 2);
+            // Most end at the first pair after their opener, a "*/", found without the walk (the
+            // shifts, each below 64, are from(open + 2) without its test).
+            const std::uint64_t pairs = (commentOpens | c.closes) & ~std::uint64_t{0} << open << 2;
             end = (c.closes & pairs & (~pairs + 1)) != 0 ? lowest(pairs) + 2
                                                          : commentEnd<Kernel>(x, c, s, p, open + 2);
         } else {
