@@ -9,6 +9,7 @@
 
 #include "isa/bit_count.hpp"
 #include "isa/blocks.hpp"
+#include "isa/dollar_closers.hpp"
 #include "isa/kernel.hpp"
 #include "text/opaque.hpp"
 
@@ -140,21 +141,15 @@ std::size_t commentEnd(const StructureMasks& x, const CommentMarks& c, std::stri
 }
 
 // The end, relative to the block, of the dollar quote whose "$tag$" is [p + at, tagEnd): the
-// block's "$" tried first, then the scalar search past the block.
+// block's own "$" tried first, then those of the text after it.
 inline std::size_t dollarEnd(const StructureMasks& x, std::string_view s, std::size_t p,
                              unsigned at, std::size_t tagEnd) {
-    const std::size_t length = tagEnd - (p + at);
-    for (std::uint64_t dollars = x.dollar & blocks::from(static_cast<unsigned>(tagEnd - p));
-         dollars != 0; dollars &= dollars - 1) {
-        const std::size_t candidate = p + lowest(dollars);
-        if (candidate + length <= s.size() &&
-            std::memcmp(s.data() + candidate, s.data() + p + at, length) == 0) {
-            return candidate + length - p;
-        }
+    const std::size_t tag = p + at;
+    const std::size_t length = tagEnd - tag;
+    if (const std::size_t end = closerIn(x.dollar, tagEnd - p, s, p, tag, length); end != 0) {
+        return end - p;
     }
-    const std::size_t resume = p + kBlockSize > tagEnd ? p + kBlockSize : tagEnd;
-    const std::size_t close = s.find(s.substr(p + at, length), resume);
-    return (close == std::string_view::npos ? s.size() : close + length) - p;
+    return closerAfter(s, p + kBlockSize > tagEnd ? p + kBlockSize : tagEnd, tag, length) - p;
 }
 
 // The bits of block `m`, `every` (classifyEveryBlockAt) at `p` that lie outside opaque text.
@@ -215,16 +210,18 @@ std::optional<std::uint64_t> outsideStructured(const BlockMasks& m, const Every&
             }
             end = lowest(closers) + 1;
         } else if ((lineOpens & bit) != 0) {
-            // The line feed ends the comment and is not part of it.
-            if (const std::uint64_t feeds = c.lineFeeds & from(open + 2); feeds != 0) {
+            // The line feed ends the comment and is not part of it; none stands in the "--", so
+            // the search starts at the opener, with a shift that needs no test for 64.
+            if (const std::uint64_t feeds = c.lineFeeds & ~std::uint64_t{0} << open; feeds != 0) {
                 end = lowest(feeds);
             } else {
                 const std::size_t feed = s.find('\n', p + open + 2);
                 end = (feed == std::string_view::npos ? s.size() : feed) - p;
             }
         } else if ((commentOpens & bit) != 0) {
-            // Most end at the first pair after their opener, a "*/", found without the walk.
-            const std::uint64_t pairs = (commentOpens | c.closes) & from(open + 2);
+            // Most end at the first pair after their opener, a "*/", found without the walk (the
+            // shifts, each below 64, are from(open + 2) without its test).
+            const std::uint64_t pairs = (commentOpens | c.closes) & ~std::uint64_t{0} << open << 2;
             end = (c.closes & pairs & (~pairs + 1)) != 0 ? lowest(pairs) + 2
                                                          : commentEnd<Kernel>(x, c, s, p, open + 2);
         } else {

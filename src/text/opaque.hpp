@@ -151,16 +151,18 @@ std::size_t opaqueEnd(std::basic_string_view<CodeUnit> s, std::size_t p) {
 }
 
 // Whether `t`, read from its start by the structured rule, ends inside a "--" comment. Only a
-// "--" after the last line feed can, so most texts are answered without a walk.
+// "--" after the last line feed can, so most texts are answered without a walk. The search from
+// the back for that line feed goes one unit at a time, so it stops at the first "--", found
+// from the front: a text with none is answered at the speed of a forward search.
 template <typename CodeUnit>
 bool endsInLineComment(std::basic_string_view<CodeUnit> t) {
-    const std::size_t lineFeed = t.rfind(CodeUnit('\n'));
-    const std::size_t lastLine = lineFeed == std::basic_string_view<CodeUnit>::npos ? 0 : lineFeed;
+    constexpr std::size_t npos = std::basic_string_view<CodeUnit>::npos;
     static constexpr CodeUnit kDashes[] = {'-', '-'};
-    if (t.find(std::basic_string_view<CodeUnit>(kDashes, 2), lastLine) ==
-        std::basic_string_view<CodeUnit>::npos) {
-        return false;
-    }
+    const std::basic_string_view<CodeUnit> dashes(kDashes, 2);
+    const std::size_t firstDashes = t.find(dashes);
+    if (firstDashes == npos) return false;
+    const std::size_t lineFeed = t.substr(firstDashes).rfind(CodeUnit('\n'));
+    if (lineFeed != npos && t.find(dashes, firstDashes + lineFeed) == npos) return false;
     for (std::size_t p = 0; p < t.size();) {
         const OpaqueRun run = opaqueRun<SplitMode::Structured>(t, p);
         if (run.end == p) {
