@@ -323,6 +323,7 @@ std::vector<Workload> adversarialTexts(std::size_t size) {
                           size) +
                  " FROM t WHERE a = 1;"),
         text("one keyword repeated", repeated("SELECT ", size) + "* FROM t;"),
+        text("two-word keyword repeated", "SELECT a FROM t " + repeated("ORDER BY ", size) + "a;"),
         text("full of ;", "SELECT " + repeated("a;", size) + " FROM t WHERE b = 1;"),
         text("nested braces", "SHAPE {" + std::string(half, '{') + "SELECT * FROM t" +
                                   std::string(half, '}') + "} APPEND x"),
