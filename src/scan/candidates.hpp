@@ -179,6 +179,9 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
     } else {
         copy.finish();
         StructuredCursor cursor;
+        // Parentheses open before the block: a local of the loop's own rather than the
+        // cursor's, which the walk's calls see.
+        std::size_t depth = 0;
         const bool shortText = n - start <= kShortText;
         while (p < n) {
             const BlockMasks m = classifyAt<Kernel>(s, p, letters);
@@ -191,10 +194,10 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
                 ((terminators ? m.semicolon : 0) | m.wordStarts) & *code;
             // Most blocks hold no candidate: for them only the depth is carried on.
             if (candidates == 0) {
-                cursor.depth = depthAfter<Kernel>(opens, closes, cursor.depth);
+                depth = depthAfter<Kernel>(opens, closes, depth);
             } else {
                 const std::uint64_t zero =
-                    atDepthZero<Kernel>(opens, closes, cursor.depth, true, shortText);
+                    atDepthZero<Kernel>(opens, closes, depth, true, shortText);
                 const std::size_t stop =
                     reportBlock<Kernel>(s, p, m, *code & zero, letters, terminators, visitor);
                 if (stop != kContinue) return stop;
