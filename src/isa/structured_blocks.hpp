@@ -45,8 +45,6 @@ struct StructuredCursor {
     std::size_t next = 0;
     // The closer of a quote left open by the block before, or 0.
     char close = 0;
-    // Parentheses open before the block.
-    std::size_t depth = 0;
 };
 
 // What `Classify` reads of the block at `p` and the unit after it: past the end of the text, a
