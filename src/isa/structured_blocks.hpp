@@ -46,8 +46,6 @@ struct StructuredCursor {
     std::size_t next = 0;
     // The closer of a quote left open by the block before, or 0.
     char close = 0;
-    // Parentheses open before the block.
-    std::size_t depth = 0;
 };
 
 // What `Classify` reads of the block at `p` and the unit after it: past the end of the text, a
@@ -278,25 +276,62 @@ inline ParenWalk walkParens(std::uint64_t opens, std::uint64_t closes) {
     return walk;
 }
 
+// The depth after a block, given the parentheses outside opaque text and the depth before it,
+// `before`. A ")" with none open is ignored, so the block takes the depth down by at most as
+// many as the ")" that find none of the block's own "(" open (its drops), and to no less than
+// 0. A kernel that can look up a block's drops (parenDrops) does so first, so that the depth
+// after a block waits on the one before for a maximum and a sum; otherwise a block with no more
+// ")" than are open before it needs no drops, and the others find them by the most by which
+// the ")" run ahead of the "(" before them, looked for among the first four without a branch,
+// as blocks seldom hold more.
+template <BlockKernel Kernel>
+std::size_t depthAfter(std::uint64_t opens, std::uint64_t closes, std::size_t before) {
+    const std::size_t rise = bitCount(opens);
+    const unsigned fall = bitCount(closes);
+    if constexpr (requires(std::size_t drops) { Kernel::parenDrops(opens, closes, drops); }) {
+        if (std::size_t drops = 0; Kernel::parenDrops(opens, closes, drops)) {
+            return std::max(before, drops) + rise - fall;
+        }
+    }
+    if (before >= fall) return before + rise - fall;
+    int drops = 0;
+    std::uint64_t rest = closes;
+    for (int seen = 1; seen <= 4; ++seen) {
+        const std::uint64_t close = rest & (~rest + 1);
+        const int ahead = seen - static_cast<int>(bitCount(opens & (close - 1)));
+        drops = close != 0 && ahead > drops ? ahead : drops;
+        rest &= rest - 1;
+    }
+    for (int seen = 5; rest != 0; ++seen, rest &= rest - 1) {
+        const int ahead = seen - static_cast<int>(bitCount(opens & ((rest & (~rest + 1)) - 1)));
+        drops = std::max(drops, ahead);
+    }
+    return std::max(before, static_cast<std::size_t>(drops)) + rise - fall;
+}
+
 // The bits of a block at depth 0, given the parentheses outside opaque text; `depth`, those
 // open before the block, becomes those open after it. A ")" with none open is ignored, so the
 // depth reaches 0 at the `depth`-th unmatched ")" of the block (one that finds none of the
 // block's own "(" open) and stays there wherever the block's own depth is at its lowest. Only
 // the bits of units other than parentheses are meaningful, and only when `wanted` asks for
-// them: most blocks hold no candidate, and for them only the depth is carried on. A block deeper
-// inside than it has ")" and one whose parentheses open and close in turn are read from the
-// counts and the running parity of the parentheses, as quotes are; in any other order the
-// parentheses are walked when the bits are wanted, and else only the ")" are looked at. A kernel
-// that can read a shallow block's depths at once (depthZero) does so instead of the walk, and,
-// unless `inTurnFirst`, of the count and the order checks too: in a long text their branches are
-// mispredicted wherever the parentheses' order varies, and the lookup's fixed cost is less; in a
-// short one each block waits on the one before, and the checks, when they hold, answer soonest.
+// them: most blocks hold no candidate, and for them only the depth is carried on
+// (depthAfter). A block deeper inside than it has ")" and one whose parentheses open and close
+// in turn are read from the counts and the running parity of the parentheses, as quotes are; in
+// any other order the parentheses are walked. A kernel that can read a shallow block's depths
+// at once (depthZero) does so instead of the walk, and, unless `inTurnFirst`, of the count and
+// the order checks too: in a long text their branches are mispredicted wherever the
+// parentheses' order varies, and the lookup's fixed cost is less; in a short one each block
+// waits on the one before, and the checks, when they hold, answer soonest.
 template <BlockKernel Kernel>
 std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t& depth,
                           bool wanted, bool inTurnFirst = false) {
     constexpr bool readsAtOnce = requires(std::uint64_t zero) {
         Kernel::depthZero(opens, closes, depth, zero);
     };
+    if (!wanted) {
+        depth = depthAfter<Kernel>(opens, closes, depth);
+        return 0;
+    }
     const std::size_t before = depth;
     const std::uint64_t parens = opens | closes;
     if (parens == 0) return before == 0 ? ~std::uint64_t{0} : 0;
@@ -314,54 +349,32 @@ std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t
         depth = before + rise - closeCount;
         return 0;
     }
-    // A block with candidates to report is worth a look at the order of its parentheses; most
-    // have none, and only the depth after them is carried on.
-    if (wanted) {
-        const std::uint64_t odd = Kernel::prefixParity(parens);
-        if (opens == (parens & odd)) {
-            // "( ) ( ...": the units outside each pair are at the depth open before the block.
-            depth = before + rise - closeCount;
-            return before == 0 ? ~odd : 0;
-        }
-        if (closes == (parens & odd)) {
-            // ") ( ) ...": the first ")" takes the depth down by one if any is open, and no
-            // lower; each later ")" takes it back there.
-            depth = std::max<std::size_t>(before, 1) + rise - closeCount;
-            const std::uint64_t first = parens & (~parens + 1);
-            return before == 0 ? odd | (first - 1) : before == 1 ? odd : 0;
-        }
+    const std::uint64_t odd = Kernel::prefixParity(parens);
+    if (opens == (parens & odd)) {
+        // "( ) ( ...": the units outside each pair are at the depth open before the block.
+        depth = before + rise - closeCount;
+        return before == 0 ? ~odd : 0;
+    }
+    if (closes == (parens & odd)) {
+        // ") ( ) ...": the first ")" takes the depth down by one if any is open, and no
+        // lower; each later ")" takes it back there.
+        depth = std::max<std::size_t>(before, 1) + rise - closeCount;
+        const std::uint64_t first = parens & (~parens + 1);
+        return before == 0 ? odd | (first - 1) : before == 1 ? odd : 0;
     }
     if constexpr (readsAtOnce) {
         std::uint64_t zero = 0;
         if (inTurnFirst && Kernel::depthZero(opens, closes, depth, zero)) return zero;
     }
-    if (wanted) {
-        // The walk finds the unmatched ")" on its way.
-        const ParenWalk walk = walkParens(opens, closes);
-        const std::size_t drops = bitCount(walk.unmatched);
-        depth = std::max(before, drops) + rise - closeCount;
-        if (before > drops) return 0;
-        if (before == 0) return walk.atLowest;
-        std::uint64_t unmatched = walk.unmatched;
-        for (std::size_t k = 1; k < before; ++k) unmatched &= unmatched - 1;
-        return walk.atLowest & from(lowest(unmatched));
-    }
-    // Only the depth after the block: the most by which the ")" run ahead of the "(" before
-    // them, looked for among the first four without a branch, as blocks seldom hold more.
-    int drops = 0;
-    std::uint64_t rest = closes;
-    for (int seen = 1; seen <= 4; ++seen) {
-        const std::uint64_t close = rest & (~rest + 1);
-        const int ahead = seen - static_cast<int>(bitCount(opens & (close - 1)));
-        drops = close != 0 && ahead > drops ? ahead : drops;
-        rest &= rest - 1;
-    }
-    for (int seen = 5; rest != 0; ++seen, rest &= rest - 1) {
-        const int ahead = seen - static_cast<int>(bitCount(opens & ((rest & (~rest + 1)) - 1)));
-        drops = std::max(drops, ahead);
-    }
-    depth = std::max(before, static_cast<std::size_t>(drops)) + rise - closeCount;
-    return 0;
+    // The walk finds the unmatched ")" on its way.
+    const ParenWalk walk = walkParens(opens, closes);
+    const std::size_t drops = bitCount(walk.unmatched);
+    depth = std::max(before, drops) + rise - closeCount;
+    if (before > drops) return 0;
+    if (before == 0) return walk.atLowest;
+    std::uint64_t unmatched = walk.unmatched;
+    for (std::size_t k = 1; k < before; ++k) unmatched &= unmatched - 1;
+    return walk.atLowest & from(lowest(unmatched));
 }
 
 }  // namespace tessary::blocks

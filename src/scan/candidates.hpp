@@ -179,20 +179,29 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
     } else {
         copy.finish();
         StructuredCursor cursor;
+        // Parentheses open before the block: a local of the loop's own rather than the
+        // cursor's, which the walk's calls see.
+        std::size_t depth = 0;
         const bool shortText = n - start <= kShortText;
         while (p < n) {
             const BlockMasks m = classifyAt<Kernel>(s, p, letters);
             const auto x = classifyEveryBlockAt<Kernel>(s, p);
             const std::optional<std::uint64_t> code = outsideStructured<Kernel>(m, x, s, p, cursor);
             if (!code) continue;
+            const std::uint64_t opens = x.parenOpen & *code;
+            const std::uint64_t closes = x.parenClose & *code;
             const std::uint64_t candidates =
                 ((terminators ? m.semicolon : 0) | m.wordStarts) & *code;
-            const std::uint64_t zero =
-                atDepthZero<Kernel>(x.parenOpen & *code, x.parenClose & *code, cursor.depth,
-                                    candidates != 0, shortText);
-            const std::size_t stop =
-                reportBlock<Kernel>(s, p, m, *code & zero, letters, terminators, visitor);
-            if (stop != kContinue) return stop;
+            // Most blocks hold no candidate: for them only the depth is carried on.
+            if (candidates == 0) {
+                depth = depthAfter<Kernel>(opens, closes, depth);
+            } else {
+                const std::uint64_t zero =
+                    atDepthZero<Kernel>(opens, closes, depth, true, shortText);
+                const std::size_t stop =
+                    reportBlock<Kernel>(s, p, m, *code & zero, letters, terminators, visitor);
+                if (stop != kContinue) return stop;
+            }
             p = cursor.next;
         }
     }

@@ -250,6 +250,20 @@ struct Avx2 {
 #endif
     }
 
+    // How far the parentheses of a block on their own go below its start (the ")" that find
+    // none of the block's own "(" open), from the block's entry in blocks::kParenRuns, for a
+    // block with at most blocks::kLookedUpParens of them; for any other, false. The depth after
+    // the block then waits on the one before it for a maximum and a sum only.
+    TESSARY_AVX2 static bool parenDrops(std::uint64_t opens, std::uint64_t closes,
+                                        std::size_t& drops) {
+        const std::uint64_t parens = opens | closes;
+        const auto count = static_cast<unsigned>(__builtin_popcountll(parens));
+        if (count > blocks::kLookedUpParens) return false;
+        drops = blocks::kParenRuns[(std::size_t{1} << count) | gather(opens, parens)] >>
+                blocks::kDropsShift;
+        return true;
+    }
+
     // blocks::atDepthZero without a walk or a branch on the parentheses, for a block with at
     // most blocks::kLookedUpParens of them and at most kLookedUpDepth open before it (`depth`);
     // for any other, false. The block's entry in blocks::kParenRuns tells which of the

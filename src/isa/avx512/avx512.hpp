@@ -249,6 +249,12 @@ struct Avx512 {
         return Avx2::prefixParity(x);
     }
 
+    // The AVX2 kernel's: the lookup has no use for wider vectors.
+    TESSARY_AVX512 static bool parenDrops(std::uint64_t opens, std::uint64_t closes,
+                                          std::size_t& drops) {
+        return Avx2::parenDrops(opens, closes, drops);
+    }
+
     // Each 16-byte lane moved `k` lanes up, zeros coming in.
     template <int k>
     TESSARY_AVX512 static V lanesBefore(V v) {
