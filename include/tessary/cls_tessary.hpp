@@ -58,7 +58,7 @@ class BasicTessary {
     // Replaces the composed text until the next clause or input assignment recomposes it.
     void SQLOutputString(View text) {
         composed_.assign(text);
-        outputComposed_ = false;
+        outputAt_ = OutputAt::Made;
     }
 
     // The clause list, read-only: position n holds keyword row n.
@@ -155,9 +155,14 @@ class BasicTessary {
     // Reusable buffers of the two computed getters, so that repeated reads do not allocate.
     mutable String selectView_;
     mutable String output_;
-    // A wrapped statement is composed straight into output_, in its output form, so that it
-    // is not held twice; composed_ is then unused until SQLOutputString is assigned.
-    bool outputComposed_ = false;
+    // Where SQLOutputString's text is: composed_ itself, known when it is composed; output_,
+    // into which a wrapped statement is composed straight in its output form, so that it is
+    // not held twice (composed_ is then unused until SQLOutputString is assigned); or output_
+    // made from composed_ on each read.
+    enum class OutputAt : std::uint8_t { Composed, Output, Made };
+    OutputAt outputAt_ = OutputAt::Made;
+    // SQLOutputString's text when it is not composed_ as composed.
+    const String& madeOutput() const;
 };
 
 using clsTessary = BasicTessary<char>;

@@ -241,11 +241,11 @@ template <typename CodeUnit>
                                       structured_ != kFalse ? lineCommentEnds() : 0,
                                       unwrittenRow != 0 ? &unwritten : nullptr,
                                       textUnits};
-    outputComposed_ = shapeWrapped_ != kFalse;
-    if (outputComposed_) {
+    if (shapeWrapped_ != kFalse) {
         composeShaped(text, View(shapeTail_), output_);
+        outputAt_ = OutputAt::Output;
     } else {
-        composeStatement(text, composed_);
+        outputAt_ = composeStatement(text, composed_) ? OutputAt::Composed : OutputAt::Made;
     }
 }
 
@@ -261,9 +261,18 @@ const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::readText(
     return selectView_;
 }
 
+// The text composed here is its own output form but after a rare clause text, which the
+// composition tells: a read of it tests nothing else.
 template <typename CodeUnit>
 const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLOutputString() const {
-    if (outputComposed_) return output_;
+    if (outputAt_ == OutputAt::Composed) [[likely]]
+        return composed_;
+    return madeOutput();
+}
+
+template <typename CodeUnit>
+const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::madeOutput() const {
+    if (outputAt_ == OutputAt::Output) return output_;
     if (shapeWrapped_ == kFalse && isOwnOutputForm(View(composed_))) return composed_;
     outputForm(View(composed_), shapeWrapped_ != kFalse, View(shapeTail_), output_);
     return output_;
