@@ -73,13 +73,19 @@ class BasicTessary {
     //     every upper-case "DISTINCT " hidden, while the entry and the statement keep the word;
     //   - a flag, e.g. `Flag SQLNoWait() const` and `void SQLNoWait(Flag value)`, keeps the value
     //     as given, and its entry holds the flag's word while the value is non-zero.
-#define TESSARY_ACCESSORS_Text(name)        \
-    TESSARY_API const String& name() const; \
+    // The getters are inline, so that a read costs the caller no call: each is a load from the
+    // composer, but SQLSelect's, which reads a copy of its text without the word when it has one.
+#define TESSARY_ACCESSORS_Text(name, row)    \
+    TESSARY_API const String& name() const { \
+        return readText(ClauseRow::row);     \
+    }                                        \
     TESSARY_API void name(View text);
-#define TESSARY_ACCESSORS_Flag(name) \
-    TESSARY_API Flag name() const;   \
+#define TESSARY_ACCESSORS_Flag(name, row) \
+    TESSARY_API Flag name() const {       \
+        return flagField(ClauseRow::row); \
+    }                                     \
     TESSARY_API void name(Flag value);
-#define TESSARY_ACCESSORS(name, number, kind, row, dispid) TESSARY_ACCESSORS_##kind(name)
+#define TESSARY_ACCESSORS(name, number, kind, row, dispid) TESSARY_ACCESSORS_##kind(name, row)
     TESSARY_CLAUSE_PROPERTIES(TESSARY_ACCESSORS)
 #undef TESSARY_ACCESSORS
 #undef TESSARY_ACCESSORS_Flag
@@ -120,7 +126,12 @@ class BasicTessary {
     // last assigned.
     std::uint32_t lineCommentEnds();
 
-    const String& readText(ClauseRow row) const;
+    const String& readText(ClauseRow row) const {
+        return readsEntryAsIs(row) ? clauseText(row) : selectWithoutDistinct();
+    }
+    // SQLSelect's text with every upper-case "DISTINCT " hidden. Exported, as the inline
+    // getter calls it.
+    TESSARY_API const String& selectWithoutDistinct() const;
     void setText(ClauseRow row, View text);
     void setFlag(ClauseRow row, Flag value);
     // A text clause is held once, as its entry's value, which is the clause property's field.

@@ -37,6 +37,11 @@ std::uint32_t withRow(std::uint32_t rows, ClauseRow row, bool on) {
     return on ? rows | bit : rows & ~bit;
 }
 
+// The word SQLSelect hides. Outside the function that reads it, whose static would be exported
+// with it.
+template <typename CodeUnit>
+constexpr CodeUnit kDistinct[] = {'D', 'I', 'S', 'T', 'I', 'N', 'C', 'T', ' '};
+
 // From this length on a statement is copied by its split (in units).
 constexpr std::size_t kCopyOnScanFrom = 4 * 1024 * 1024;
 
@@ -249,15 +254,11 @@ template <typename CodeUnit>
     }
 }
 
-// SQLSelect reads its text with every upper-case "DISTINCT " hidden; every other text clause
-// reads its entry as it is.
 template <typename CodeUnit>
-const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::readText(
-    ClauseRow row) const {
-    const String& field = clauseText(row);
-    if (readsEntryAsIs(row)) return field;
-    static constexpr CodeUnit kDistinct[] = {'D', 'I', 'S', 'T', 'I', 'N', 'C', 'T', ' '};
-    if (!text::withoutWord(View(field), kDistinct, selectView_)) return field;
+const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::selectWithoutDistinct()
+    const {
+    const String& field = clauseText(ClauseRow::Select);
+    if (!text::withoutWord(View(field), kDistinct<CodeUnit>, selectView_)) return field;
     return selectView_;
 }
 
@@ -304,21 +305,13 @@ void BasicTessary<CodeUnit>::setFlag(ClauseRow row, Flag value) {
     ComposeStatement();
 }
 
-// The clause properties' accessors, one pair per line of the property table.
-#define TESSARY_DEFINE_Text(name, row)                                                    \
-    template <typename CodeUnit>                                                          \
-    const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::name() const { \
-        return readText(ClauseRow::row);                                                  \
-    }                                                                                     \
-    template <typename CodeUnit>                                                          \
-    void BasicTessary<CodeUnit>::name(View text) {                                        \
-        setText(ClauseRow::row, text);                                                    \
+// The clause properties' setters, one per line of the property table (the getters are inline).
+#define TESSARY_DEFINE_Text(name, row)             \
+    template <typename CodeUnit>                   \
+    void BasicTessary<CodeUnit>::name(View text) { \
+        setText(ClauseRow::row, text);             \
     }
 #define TESSARY_DEFINE_Flag(name, row)              \
-    template <typename CodeUnit>                    \
-    Flag BasicTessary<CodeUnit>::name() const {     \
-        return flagField(ClauseRow::row);           \
-    }                                               \
     template <typename CodeUnit>                    \
     void BasicTessary<CodeUnit>::name(Flag value) { \
         setFlag(ClauseRow::row, value);             \
