@@ -53,11 +53,8 @@ class BasicTessary {
     Flag SQLStructured() const { return structured_; }
     void SQLStructured(Flag value) { structured_ = value; }
 
-    // Statement out: the composed text in its final form, always ending in ";". Inline, as the
-    // getters of the clauses are, and for the statement composed here a test of one field.
-    [[gnu::always_inline]] TESSARY_API const String& SQLOutputString() const {
-        return outputAt_ == OutputAt::Composed ? composed_ : madeOutput();
-    }
+    // Statement out: the composed text in its final form, always ending in ";".
+    TESSARY_API const String& SQLOutputString() const;
     // Replaces the composed text until the next clause or input assignment recomposes it.
     void SQLOutputString(View text) {
         composed_.assign(text);
@@ -78,17 +75,15 @@ class BasicTessary {
     //     as given, and its entry holds the flag's word while the value is non-zero.
     // The getters are inline, so that a read costs the caller no call: each is a load from the
     // composer, but SQLSelect's, which reads a copy of its text without the word when it has one.
-    // Always inlined, also where the library is built without optimisation: a file of its own
-    // that kept a copy would make that copy hidden, and the exported one with it.
-#define TESSARY_ACCESSORS_Text(name, row)                           \
-    [[gnu::always_inline]] TESSARY_API const String& name() const { \
-        return readText(ClauseRow::row);                            \
-    }                                                               \
+#define TESSARY_ACCESSORS_Text(name, row)    \
+    TESSARY_API const String& name() const { \
+        return readText(ClauseRow::row);     \
+    }                                        \
     TESSARY_API void name(View text);
-#define TESSARY_ACCESSORS_Flag(name, row)                  \
-    [[gnu::always_inline]] TESSARY_API Flag name() const { \
-        return flagField(ClauseRow::row);                  \
-    }                                                      \
+#define TESSARY_ACCESSORS_Flag(name, row) \
+    TESSARY_API Flag name() const {       \
+        return flagField(ClauseRow::row); \
+    }                                     \
     TESSARY_API void name(Flag value);
 #define TESSARY_ACCESSORS(name, number, kind, row, dispid) TESSARY_ACCESSORS_##kind(name, row)
     TESSARY_CLAUSE_PROPERTIES(TESSARY_ACCESSORS)
@@ -177,9 +172,8 @@ class BasicTessary {
     // made from composed_ on each read.
     enum class OutputAt : std::uint8_t { Composed, Output, Made };
     OutputAt outputAt_ = OutputAt::Made;
-    // SQLOutputString's text when it is not composed_ as composed. Exported, as the inline
-    // getter calls it.
-    TESSARY_API const String& madeOutput() const;
+    // SQLOutputString's text when it is not composed_ as composed.
+    const String& madeOutput() const;
 };
 
 using clsTessary = BasicTessary<char>;

@@ -262,6 +262,15 @@ const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::selectWit
     return selectView_;
 }
 
+// The text composed here is its own output form but after a rare clause text, which the
+// composition tells: a read of it tests nothing else.
+template <typename CodeUnit>
+const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLOutputString() const {
+    if (outputAt_ == OutputAt::Composed) [[likely]]
+        return composed_;
+    return madeOutput();
+}
+
 template <typename CodeUnit>
 const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::madeOutput() const {
     if (outputAt_ == OutputAt::Output) return output_;
