@@ -1,25 +1,24 @@
 #include "isa/scan_path.hpp"
 
+#include <array>
 #include <cstdlib>
 
-#include "isa/avx2/avx2.hpp"
-#include "isa/avx512/avx512.hpp"
-#include "isa/plain/plain.hpp"
-#include "isa/sse2/sse2.hpp"
+#include "isa/built_kernels.hpp"
 
 namespace tessary {
 namespace {
 
-constexpr ScanPath kBuilt[] = {
-    ScanPath::Plain,
-#if defined(__SSE2__)
-    ScanPath::Sse2,
-#endif
-#if defined(__x86_64__) || defined(__i386__)
-    ScanPath::Avx2,
-    ScanPath::Avx512,
-#endif
-};
+template <typename... Kernel>
+constexpr std::array<ScanPath, sizeof...(Kernel)> pathsOf(KernelList<Kernel...>) {
+    return {Kernel::kPath...};
+}
+
+template <typename... Kernel>
+bool runsOnCpu(ScanPath path, CpuFeatures cpu, KernelList<Kernel...>) {
+    return ((path == Kernel::kPath && runsOn<Kernel>(cpu)) || ...);
+}
+
+constexpr auto kBuilt = pathsOf(BuiltKernels{});
 
 ScanPath widestOfCpu() {
     ScanPath widest = ScanPath::Plain;
@@ -49,23 +48,7 @@ std::span<const ScanPath> builtScanPaths() {
 }
 
 bool cpuRuns(ScanPath path) {
-    const CpuFeatures cpu = cpuFeatures();
-    switch (path) {
-        case Plain::kPath:
-            return runsOn<Plain>(cpu);
-#if defined(__SSE2__)
-        case Sse2::kPath:
-            return runsOn<Sse2>(cpu);
-#endif
-#if defined(__x86_64__) || defined(__i386__)
-        case Avx2::kPath:
-            return runsOn<Avx2>(cpu);
-        case Avx512::kPath:
-            return runsOn<Avx512>(cpu);
-#endif
-        default:
-            return false;
-    }
+    return runsOnCpu(path, cpuFeatures(), BuiltKernels{});
 }
 
 std::string_view scanPathName(ScanPath path) {

@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "isa/avx2/avx2.hpp"
-#include "isa/avx512/avx512.hpp"
 #include "isa/kernel.hpp"
-#include "isa/sse2/sse2.hpp"
 #include "scan/keyword_match.hpp"
+#include "support/kernel_tests.hpp"
 #include "text/chars.hpp"
 
 namespace tessary {
@@ -101,31 +99,15 @@ TEST(BlockMasks, PairBitsAdmitTheKeywordPairsOnly) {
 constexpr PlaceSets kWherePlaces{1u << ('W' - 'A'), 1u << ('H' - 'A'), 1u << ('E' - 'A')};
 const OneKeyword kWhere = lettersOf(rowIndex(ClauseRow::Where));
 
-#if defined(__SSE2__)
-TEST(BlockMasks, Sse2ClassifiesEveryByte) {
-    expectEveryByteAtEveryPlace([](const char* p) { return Sse2::classify(p, KeywordLetters{}); });
-    expectEveryByteAtEveryPlace([](const char* p) { return Sse2::classify(p, kWhere); },
-                                kWherePlaces);
-}
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
-TEST(BlockMasks, Avx2ClassifiesEveryByte) {
-    if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
-    expectEveryByteAtEveryPlace([](const char* p) { return Avx2::classify(p, KeywordLetters{}); });
-    expectEveryByteAtEveryPlace([](const char* p) { return Avx2::classify(p, kWhere); },
-                                kWherePlaces);
-}
-
 // The AVX-512 kernel tests the keywords' first two letters as pairs too.
-TEST(BlockMasks, Avx512ClassifiesEveryByte) {
-    if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
-    expectEveryByteAtEveryPlace([](const char* p) { return Avx512::classify(p, KeywordLetters{}); },
-                                kKeywordPlaces, &KeywordLetters::kPairs);
-    expectEveryByteAtEveryPlace([](const char* p) { return Avx512::classify(p, kWhere); },
+TESSARY_KERNEL_TEST(BlockMasks, ClassifiesEveryByte) {
+    const LetterPairs* pairs =
+        Kernel::kPath == ScanPath::Avx512 ? &KeywordLetters::kPairs : nullptr;
+    expectEveryByteAtEveryPlace([](const char* p) { return Kernel::classify(p, KeywordLetters{}); },
+                                kKeywordPlaces, pairs);
+    expectEveryByteAtEveryPlace([](const char* p) { return Kernel::classify(p, kWhere); },
                                 kWherePlaces);
 }
-#endif
 
 }  // namespace
 }  // namespace tessary

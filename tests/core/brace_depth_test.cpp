@@ -5,11 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "isa/avx2/avx2.hpp"
-#include "isa/avx512/avx512.hpp"
 #include "isa/kernel.hpp"
-#include "isa/sse2/sse2.hpp"
 #include "shape/brace_blocks.hpp"
+#include "support/kernel_tests.hpp"
 
 namespace tessary {
 namespace {
@@ -83,23 +81,9 @@ void expectTheWalkedEnd() {
     }
 }
 
-#if defined(__SSE2__)
-TEST(BraceDepth, Sse2FollowsTheWalk) {
-    expectTheWalkedEnd<Sse2>();
+TESSARY_KERNEL_TEST(BraceDepth, FollowsTheWalk) {
+    expectTheWalkedEnd<Kernel>();
 }
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
-TEST(BraceDepth, Avx2FollowsTheWalk) {
-    if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
-    expectTheWalkedEnd<Avx2>();
-}
-
-TEST(BraceDepth, Avx512FollowsTheWalk) {
-    if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
-    expectTheWalkedEnd<Avx512>();
-}
-#endif
 
 }  // namespace
 }  // namespace tessary

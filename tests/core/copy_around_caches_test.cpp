@@ -8,10 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "isa/avx2/avx2.hpp"
-#include "isa/avx512/avx512.hpp"
-#include "isa/cpu_features.hpp"
-#include "isa/sse2/sse2.hpp"
+#include "support/kernel_tests.hpp"
 
 namespace tessary {
 namespace {
@@ -63,23 +60,9 @@ void expectStreamCopies() {
     }
 }
 
-#if defined(__SSE2__)
-TEST(CopyAroundCaches, Sse2CopiesExactly) {
-    expectStreamCopies<Sse2>();
+TESSARY_KERNEL_TEST(CopyAroundCaches, CopiesExactly) {
+    expectStreamCopies<Kernel>();
 }
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
-TEST(CopyAroundCaches, Avx2CopiesExactly) {
-    if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
-    expectStreamCopies<Avx2>();
-}
-
-TEST(CopyAroundCaches, Avx512CopiesExactly) {
-    if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
-    expectStreamCopies<Avx512>();
-}
-#endif
 
 // On the scan path of the run, in code units of both widths, and in two copies at once across
 // the stretches the double copy reads in turn, each copy at its own alignment.

@@ -7,12 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "isa/avx2/avx2.hpp"
-#include "isa/avx512/avx512.hpp"
 #include "isa/blocks.hpp"
-#include "isa/cpu_features.hpp"
-#include "isa/sse2/sse2.hpp"
 #include "scan/keyword_match.hpp"
+#include "support/kernel_tests.hpp"
 #include "text/chars.hpp"
 
 namespace tessary {
@@ -76,23 +73,9 @@ void expectPaddedReading() {
     }
 }
 
-#if defined(__SSE2__)
-TEST(LastBlock, Sse2ReadsAsIfPaddedWithSpaces) {
-    expectPaddedReading<Sse2>();
+TESSARY_KERNEL_TEST(LastBlock, ReadsAsIfPaddedWithSpaces) {
+    expectPaddedReading<Kernel>();
 }
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
-TEST(LastBlock, Avx2ReadsAsIfPaddedWithSpaces) {
-    if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
-    expectPaddedReading<Avx2>();
-}
-
-TEST(LastBlock, Avx512ReadsAsIfPaddedWithSpaces) {
-    if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
-    expectPaddedReading<Avx512>();
-}
-#endif
 
 }  // namespace
 }  // namespace tessary

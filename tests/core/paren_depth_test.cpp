@@ -6,11 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "isa/avx2/avx2.hpp"
-#include "isa/avx512/avx512.hpp"
 #include "isa/kernel.hpp"
-#include "isa/sse2/sse2.hpp"
 #include "isa/structured_blocks.hpp"
+#include "support/kernel_tests.hpp"
 
 namespace tessary {
 namespace {
@@ -100,23 +98,9 @@ void expectTheWalkedDepth() {
     }
 }
 
-#if defined(__SSE2__)
-TEST(ParenDepth, Sse2FollowsTheWalk) {
-    expectTheWalkedDepth<Sse2>();
+TESSARY_KERNEL_TEST(ParenDepth, FollowsTheWalk) {
+    expectTheWalkedDepth<Kernel>();
 }
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
-TEST(ParenDepth, Avx2FollowsTheWalk) {
-    if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
-    expectTheWalkedDepth<Avx2>();
-}
-
-TEST(ParenDepth, Avx512FollowsTheWalk) {
-    if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
-    expectTheWalkedDepth<Avx512>();
-}
-#endif
 
 }  // namespace
 }  // namespace tessary

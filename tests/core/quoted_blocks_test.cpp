@@ -6,11 +6,8 @@
 #include <random>
 #include <string>
 
-#include "isa/avx2/avx2.hpp"
-#include "isa/avx512/avx512.hpp"
 #include "isa/blocks.hpp"
-#include "isa/cpu_features.hpp"
-#include "isa/sse2/sse2.hpp"
+#include "support/kernel_tests.hpp"
 #include "text/opaque.hpp"
 
 namespace tessary {
@@ -101,23 +98,9 @@ void expectQuotesTakenOut() {
     EXPECT_LT(byParity, cases - cases / 10);
 }
 
-#if defined(__SSE2__)
-TEST(QuotedBlocks, Sse2TakesOutQuotedText) {
-    expectQuotesTakenOut<Sse2>();
+TESSARY_KERNEL_TEST(QuotedBlocks, TakesOutQuotedText) {
+    expectQuotesTakenOut<Kernel>();
 }
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
-TEST(QuotedBlocks, Avx2TakesOutQuotedText) {
-    if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
-    expectQuotesTakenOut<Avx2>();
-}
-
-TEST(QuotedBlocks, Avx512TakesOutQuotedText) {
-    if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
-    expectQuotesTakenOut<Avx512>();
-}
-#endif
 
 }  // namespace
 }  // namespace tessary

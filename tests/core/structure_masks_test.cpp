@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "isa/avx2/avx2.hpp"
-#include "isa/avx512/avx512.hpp"
 #include "isa/kernel.hpp"
-#include "isa/sse2/sse2.hpp"
+#include "support/kernel_tests.hpp"
 #include "text/chars.hpp"
 #include "text/opaque.hpp"
 
@@ -86,23 +84,9 @@ void expectEveryPairAtEveryPlace() {
     }
 }
 
-#if defined(__SSE2__)
-TEST(StructureMasks, Sse2ClassifiesEveryPair) {
-    expectEveryPairAtEveryPlace<Sse2>();
+TESSARY_KERNEL_TEST(StructureMasks, ClassifiesEveryPair) {
+    expectEveryPairAtEveryPlace<Kernel>();
 }
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
-TEST(StructureMasks, Avx2ClassifiesEveryPair) {
-    if (!runsOn<Avx2>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX2 kernel";
-    expectEveryPairAtEveryPlace<Avx2>();
-}
-
-TEST(StructureMasks, Avx512ClassifiesEveryPair) {
-    if (!runsOn<Avx512>(cpuFeatures())) GTEST_SKIP() << "the CPU cannot run the AVX-512 kernel";
-    expectEveryPairAtEveryPlace<Avx512>();
-}
-#endif
 
 }  // namespace
 }  // namespace tessary
