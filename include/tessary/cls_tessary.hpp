@@ -58,7 +58,7 @@ class BasicTessary {
     // Replaces the composed text until the next clause or input assignment recomposes it.
     void SQLOutputString(View text) {
         composed_.assign(text);
-        outputComposed_ = false;
+        outputAt_ = OutputAt::Made;
     }
 
     // The clause list, read-only: position n holds keyword row n.
@@ -73,13 +73,19 @@ class BasicTessary {
     //     every upper-case "DISTINCT " hidden, while the entry and the statement keep the word;
     //   - a flag, e.g. `Flag SQLNoWait() const` and `void SQLNoWait(Flag value)`, keeps the value
     //     as given, and its entry holds the flag's word while the value is non-zero.
-#define TESSARY_ACCESSORS_Text(name)        \
-    TESSARY_API const String& name() const; \
+    // The getters are inline, so that a read costs the caller no call: each is a load from the
+    // composer, but SQLSelect's, which reads a copy of its text without the word when it has one.
+#define TESSARY_ACCESSORS_Text(name, row)    \
+    TESSARY_API const String& name() const { \
+        return readText(ClauseRow::row);     \
+    }                                        \
     TESSARY_API void name(View text);
-#define TESSARY_ACCESSORS_Flag(name) \
-    TESSARY_API Flag name() const;   \
+#define TESSARY_ACCESSORS_Flag(name, row) \
+    TESSARY_API Flag name() const {       \
+        return flagField(ClauseRow::row); \
+    }                                     \
     TESSARY_API void name(Flag value);
-#define TESSARY_ACCESSORS(name, number, kind, row, dispid) TESSARY_ACCESSORS_##kind(name)
+#define TESSARY_ACCESSORS(name, number, kind, row, dispid) TESSARY_ACCESSORS_##kind(name, row)
     TESSARY_CLAUSE_PROPERTIES(TESSARY_ACCESSORS)
 #undef TESSARY_ACCESSORS
 #undef TESSARY_ACCESSORS_Flag
@@ -120,7 +126,12 @@ class BasicTessary {
     // last assigned.
     std::uint32_t lineCommentEnds();
 
-    const String& readText(ClauseRow row) const;
+    const String& readText(ClauseRow row) const {
+        return readsEntryAsIs(row) ? clauseText(row) : selectWithoutDistinct();
+    }
+    // SQLSelect's text with every upper-case "DISTINCT " hidden. Exported, as the inline
+    // getter calls it.
+    TESSARY_API const String& selectWithoutDistinct() const;
     void setText(ClauseRow row, View text);
     void setFlag(ClauseRow row, Flag value);
     // A text clause is held once, as its entry's value, which is the clause property's field.
@@ -155,9 +166,14 @@ class BasicTessary {
     // Reusable buffers of the two computed getters, so that repeated reads do not allocate.
     mutable String selectView_;
     mutable String output_;
-    // A wrapped statement is composed straight into output_, in its output form, so that it
-    // is not held twice; composed_ is then unused until SQLOutputString is assigned.
-    bool outputComposed_ = false;
+    // Where SQLOutputString's text is: composed_ itself, known when it is composed; output_,
+    // into which a wrapped statement is composed straight in its output form, so that it is
+    // not held twice (composed_ is then unused until SQLOutputString is assigned); or output_
+    // made from composed_ on each read.
+    enum class OutputAt : std::uint8_t { Composed, Output, Made };
+    OutputAt outputAt_ = OutputAt::Made;
+    // SQLOutputString's text when it is not composed_ as composed.
+    const String& madeOutput() const;
 };
 
 using clsTessary = BasicTessary<char>;

@@ -37,6 +37,11 @@ std::uint32_t withRow(std::uint32_t rows, ClauseRow row, bool on) {
     return on ? rows | bit : rows & ~bit;
 }
 
+// The word SQLSelect hides. Outside the function that reads it, whose static would be exported
+// with it.
+template <typename CodeUnit>
+constexpr CodeUnit kDistinct[] = {'D', 'I', 'S', 'T', 'I', 'N', 'C', 'T', ' '};
+
 // From this length on a statement is copied by its split (in units).
 constexpr std::size_t kCopyOnScanFrom = 4 * 1024 * 1024;
 
@@ -241,29 +246,34 @@ template <typename CodeUnit>
                                       structured_ != kFalse ? lineCommentEnds() : 0,
                                       unwrittenRow != 0 ? &unwritten : nullptr,
                                       textUnits};
-    outputComposed_ = shapeWrapped_ != kFalse;
-    if (outputComposed_) {
+    if (shapeWrapped_ != kFalse) {
         composeShaped(text, View(shapeTail_), output_);
+        outputAt_ = OutputAt::Output;
     } else {
-        composeStatement(text, composed_);
+        outputAt_ = composeStatement(text, composed_) ? OutputAt::Composed : OutputAt::Made;
     }
 }
 
-// SQLSelect reads its text with every upper-case "DISTINCT " hidden; every other text clause
-// reads its entry as it is.
 template <typename CodeUnit>
-const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::readText(
-    ClauseRow row) const {
-    const String& field = clauseText(row);
-    if (readsEntryAsIs(row)) return field;
-    static constexpr CodeUnit kDistinct[] = {'D', 'I', 'S', 'T', 'I', 'N', 'C', 'T', ' '};
-    if (!text::withoutWord(View(field), kDistinct, selectView_)) return field;
+const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::selectWithoutDistinct()
+    const {
+    const String& field = clauseText(ClauseRow::Select);
+    if (!text::withoutWord(View(field), kDistinct<CodeUnit>, selectView_)) return field;
     return selectView_;
 }
 
+// The text composed here is its own output form but after a rare clause text, which the
+// composition tells: a read of it tests nothing else.
 template <typename CodeUnit>
 const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::SQLOutputString() const {
-    if (outputComposed_) return output_;
+    if (outputAt_ == OutputAt::Composed) [[likely]]
+        return composed_;
+    return madeOutput();
+}
+
+template <typename CodeUnit>
+const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::madeOutput() const {
+    if (outputAt_ == OutputAt::Output) return output_;
     if (shapeWrapped_ == kFalse && isOwnOutputForm(View(composed_))) return composed_;
     outputForm(View(composed_), shapeWrapped_ != kFalse, View(shapeTail_), output_);
     return output_;
@@ -295,21 +305,13 @@ void BasicTessary<CodeUnit>::setFlag(ClauseRow row, Flag value) {
     ComposeStatement();
 }
 
-// The clause properties' accessors, one pair per line of the property table.
-#define TESSARY_DEFINE_Text(name, row)                                                    \
-    template <typename CodeUnit>                                                          \
-    const typename BasicTessary<CodeUnit>::String& BasicTessary<CodeUnit>::name() const { \
-        return readText(ClauseRow::row);                                                  \
-    }                                                                                     \
-    template <typename CodeUnit>                                                          \
-    void BasicTessary<CodeUnit>::name(View text) {                                        \
-        setText(ClauseRow::row, text);                                                    \
+// The clause properties' setters, one per line of the property table (the getters are inline).
+#define TESSARY_DEFINE_Text(name, row)             \
+    template <typename CodeUnit>                   \
+    void BasicTessary<CodeUnit>::name(View text) { \
+        setText(ClauseRow::row, text);             \
     }
 #define TESSARY_DEFINE_Flag(name, row)              \
-    template <typename CodeUnit>                    \
-    Flag BasicTessary<CodeUnit>::name() const {     \
-        return flagField(ClauseRow::row);           \
-    }                                               \
     template <typename CodeUnit>                    \
     void BasicTessary<CodeUnit>::name(Flag value) { \
         setFlag(ClauseRow::row, value);             \

@@ -213,13 +213,19 @@ struct Composition {
 }  // namespace
 
 template <typename CodeUnit>
-void composeStatement(const ComposedText<CodeUnit>& text, std::basic_string<CodeUnit>& out) {
+bool composeStatement(const ComposedText<CodeUnit>& text, std::basic_string<CodeUnit>& out) {
     // Sized once and filled in place: this runs after every assignment. The final space becomes
     // the terminator.
     const Composition<CodeUnit> composition(text);
     out.resize(composition.size);
     composition.write(out.data());
-    if (!out.empty()) out.back() = CodeUnit(';');
+    if (out.size() < 2) return isOwnOutputForm(std::basic_string_view<CodeUnit>(out));
+    out.back() = CodeUnit(';');
+    // Before the terminator stands the last unit of a text, of a keyword or a line feed: only a
+    // ";" or a space there can make the output form another text.
+    const CodeUnit before = out[out.size() - 2];
+    return (before != CodeUnit(';') && before != CodeUnit(' ')) ||
+           isOwnOutputForm(std::basic_string_view<CodeUnit>(out));
 }
 
 template <typename CodeUnit>
@@ -263,7 +269,7 @@ void outputForm(std::basic_string_view<CodeUnit> composed, bool wrapped,
 }
 
 #define TESSARY_INSTANTIATE(Unit)                                                              \
-    template void composeStatement<Unit>(const ComposedText<Unit>&, std::basic_string<Unit>&); \
+    template bool composeStatement<Unit>(const ComposedText<Unit>&, std::basic_string<Unit>&); \
     template void composeShaped<Unit>(const ComposedText<Unit>&, std::basic_string_view<Unit>, \
                                       std::basic_string<Unit>&);                               \
     template void outputForm<Unit>(std::basic_string_view<Unit>, bool,                         \

@@ -44,9 +44,10 @@ constexpr std::uint32_t rowsOfKind(ClauseKind kind) {
     return rows;
 }
 
-// Rebuilds the statement into `out`.
+// Rebuilds the statement into `out`; returns whether it is its own output form
+// (isOwnOutputForm), as it is unless its last text ends in ";".
 template <typename CodeUnit>
-void composeStatement(const ComposedText<CodeUnit>& text, std::basic_string<CodeUnit>& out);
+bool composeStatement(const ComposedText<CodeUnit>& text, std::basic_string<CodeUnit>& out);
 
 // The output form of the composed text wrapped in the data-shaping form with `shapeTail`, as
 // outputForm gives it, written into `out` at once without composing elsewhere first.

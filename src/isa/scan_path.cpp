@@ -28,7 +28,9 @@ ScanPath widestOfCpu() {
     return widest;
 }
 
-ScanPath choose() {
+}  // namespace
+
+ScanPath choosePath() {
     const ScanPath widest = widestOfCpu();
     const char* asked = std::getenv("TESSARY_SCAN_PATH");
     if (asked == nullptr) return widest;
@@ -41,17 +43,8 @@ ScanPath choose() {
     return chosen;
 }
 
-}  // namespace
-
 std::span<const ScanPath> builtScanPaths() {
     return kBuilt;
-}
-
-ScanPath scanPath() {
-    // A fact of the machine and of how the process was started, so it is read once and never
-    // changes; every composer sees the same.
-    static const ScanPath path = choose();
-    return path;
 }
 
 bool cpuRuns(ScanPath path) {

@@ -19,8 +19,15 @@ std::span<const ScanPath> builtScanPaths();
 // The path of this process: the widest the CPU runs, unless the environment variable
 // TESSARY_SCAN_PATH names another ("plain", "sse2", "avx2" or "avx512"), so that tests, fuzz
 // targets and the benchmark can run each path on any machine that has it. A path the CPU lacks
-// falls back to the next narrower one. Decided once, on first use.
-ScanPath scanPath();
+// falls back to the next narrower one. Decided once, on first use; inline, as every scan asks,
+// and a test of the decision's guard costs less than a call.
+ScanPath choosePath();  // The decision, made on each call.
+inline ScanPath scanPath() {
+    // A fact of the machine and of how the process was started, so it is read once and never
+    // changes; every composer sees the same.
+    static const ScanPath path = choosePath();
+    return path;
+}
 
 // Whether this build has `path` and the CPU can run its kernel.
 bool cpuRuns(ScanPath path);
