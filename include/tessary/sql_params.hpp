@@ -85,7 +85,9 @@ class BasicSQLParams {
         std::array<Param, kKeywordTable.size()> entries_;
     };
     // The entries that may hold a buffer, as bits by position: the composer adds each row before
-    // it writes a text into it, so that an assignment that throws part way leaks nothing.
+    // it writes a text into it, so that an assignment that throws part way leaks nothing. An
+    // entry outside it is still the empty string it was made as, which the composer may end and
+    // make anew with its first text.
     std::uint32_t mayHold_ = kEveryRow;
 };
 

@@ -1,10 +1,10 @@
+#include "support/counting_allocator.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>
 #include <new>
-
-#include "support/counting_allocator.hpp"
 
 // The allocator that the memory figures of this program and of the benchmark come from: what it
 // counts, what it leaves alone while paused, and that a window of counting stays right after blocks
