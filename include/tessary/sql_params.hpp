@@ -43,7 +43,7 @@ class BasicSQLParams {
     }
     ~BasicSQLParams() {
         for (std::uint32_t rows = mayHold_; rows != 0; rows &= rows - 1) {
-            std::destroy_at(&at(std::countr_zero(rows)));
+            std::destroy_at(&entries_[static_cast<std::size_t>(std::countr_zero(rows)) - 1]);
         }
     }
 
