@@ -30,35 +30,43 @@ bool counting() noexcept {
     return counters.pauses.load(std::memory_order_relaxed) == 0;
 }
 
-// Out of line, so that the paused path stays a call of malloc.
-[[gnu::noinline]] void countAllocation(void* block) noexcept {
-    const std::size_t size = malloc_usable_size(block);
+// A block handed out while counting. Out of line, so that the paused path stays a call of malloc.
+[[gnu::noinline]] void* countedAllocation(std::size_t size) noexcept {
+    void* block = std::malloc(size);
+    if (block == nullptr) return nullptr;
+    const std::size_t usable = malloc_usable_size(block);
     counters.allocations.fetch_add(1);
-    const std::size_t now = counters.live.fetch_add(size) + size;
+    const std::size_t now = counters.live.fetch_add(usable) + usable;
     std::size_t peak = counters.peak.load();
     // Compared as a difference, which stays right when the count has wrapped.
     while (static_cast<std::ptrdiff_t>(now - peak) > 0 &&
            !counters.peak.compare_exchange_weak(peak, now)) {
     }
+    return block;
 }
 
 // While paused, a call of malloc and nothing more.
 void* allocate(std::size_t size) noexcept {
-    if (!counting()) return std::malloc(size);
-    void* block = std::malloc(size);
-    if (block != nullptr) countAllocation(block);
-    return block;
+    if (!counting()) [[likely]]
+        return std::malloc(size);
+    return countedAllocation(size);
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void outOfMemory() {
+    throw std::bad_alloc();
 }
 
 void* allocateOrThrow(std::size_t size) {
     void* p = allocate(size);
-    if (p == nullptr) throw std::bad_alloc();
+    if (p == nullptr) [[unlikely]]
+        outOfMemory();
     return p;
 }
 
 // While paused, a call of free and nothing more.
 void release(void* p) noexcept {
-    if (p != nullptr && counting()) counters.live.fetch_sub(malloc_usable_size(p));
+    if (counting() && p != nullptr) [[unlikely]]
+        counters.live.fetch_sub(malloc_usable_size(p));
     std::free(p);
 }
 
