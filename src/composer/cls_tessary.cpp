@@ -51,8 +51,8 @@ template <typename CodeUnit, typename EntryOf>
         const std::basic_string_view<CodeUnit> text = split.foundText(row);
         if (text.size() <= kLocalUnits<CodeUnit>) continue;
         std::basic_string<CodeUnit>& value = entryOf(row);
-        // Ending an empty string in its own storage frees nothing.
-        std::destroy_at(&value);
+        // The empty string in its own storage is replaced without its destructor, which would
+        // do nothing but test that storage.
         try {
             std::construct_at(&value, text.data(), text.size());
         } catch (...) {
