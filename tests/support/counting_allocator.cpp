@@ -7,10 +7,10 @@
 #include <new>
 
 // Replaces the global operator new and delete of the program that links it, so that the memory the
-// composer holds can be measured. A block is
-// counted at the size the C library's allocator gives it (glibc's malloc_usable_size), which
-// release can ask again: blocks carry no header, so a block handed out while counting is paused
-// is exactly what malloc gave, and release never needs to know whether a block was counted.
+// composer holds can be measured. A block is counted at the size the C library's allocator gives
+// it (glibc's malloc_usable_size), which release can ask again: blocks carry no header, so a block
+// handed out while counting is paused is exactly what malloc gave, and release never needs to
+// know whether a block was counted.
 
 namespace {
 
