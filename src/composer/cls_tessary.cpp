@@ -32,9 +32,12 @@ void assignSplitText(std::basic_string<CodeUnit>& value, std::basic_string_view<
     value.append(text.data(), text.size());
 }
 
-// The units a string holds in its own storage, without a buffer.
+// The units a string holds in its own storage, without a buffer (a constant once inlined; not a
+// constant expression for every compiler).
 template <typename CodeUnit>
-constexpr std::size_t kLocalUnits = std::basic_string<CodeUnit>().capacity();
+std::size_t localUnits() {
+    return std::basic_string<CodeUnit>().capacity();
+}
 
 // Makes the texts of the split in `rows` whose entries have never held a buffer (empty strings in
 // their own storage, as a new composer's are) the values of those entries, by the strings'
@@ -49,7 +52,7 @@ template <typename CodeUnit, typename EntryOf>
     for (; rows != 0; rows &= rows - 1) {
         const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
         const std::basic_string_view<CodeUnit> text = split.foundText(row);
-        if (text.size() <= kLocalUnits<CodeUnit>) continue;
+        if (text.size() <= localUnits<CodeUnit>()) continue;
         std::basic_string<CodeUnit>& value = entryOf(row);
         // The empty string in its own storage is replaced without its destructor, which would
         // do nothing but test that storage.
