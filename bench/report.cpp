@@ -214,7 +214,8 @@ void printFlatTable(const std::vector<Row>& rows) {
         "same bytes;\n  ref/ours = speed-up over the plain reference; /sqlite = ours / "
         "sqlite3_complete(); /c++ = ours / the C++ op on a reused composer.\nalloc-f, alloc-r: "
         "heap allocations per op, fresh and reused (warm) composer; peak/N: peak heap growth of "
-        "an op on a new composer (after its construction) / statement bytes.\n");
+        "an op on a new composer (after its construction; each block at the size malloc gives "
+        "it) / statement bytes.\n");
 }
 
 void printGoals(const std::vector<Row>& rows) {

@@ -43,7 +43,7 @@ class BasicSQLParams {
     }
     ~BasicSQLParams() {
         for (std::uint32_t rows = mayHold_; rows != 0; rows &= rows - 1) {
-            std::destroy_at(&at(std::countr_zero(rows)));
+            std::destroy_at(&entries_[static_cast<std::size_t>(std::countr_zero(rows)) - 1]);
         }
     }
 
@@ -85,7 +85,9 @@ class BasicSQLParams {
         std::array<Param, kKeywordTable.size()> entries_;
     };
     // The entries that may hold a buffer, as bits by position: the composer adds each row before
-    // it writes a text into it, so that an assignment that throws part way leaks nothing.
+    // it writes a text into it, so that an assignment that throws part way leaks nothing. An
+    // entry outside it is still the empty string it was made as, which the composer may end and
+    // make anew with its first text.
     std::uint32_t mayHold_ = kEveryRow;
 };
 

@@ -1,5 +1,6 @@
 #include <bit>
 #include <functional>
+#include <memory>
 #include <tessary/cls_tessary.hpp>
 
 #include "composer/compose.hpp"
@@ -29,6 +30,42 @@ template <typename CodeUnit>
 void assignSplitText(std::basic_string<CodeUnit>& value, std::basic_string_view<CodeUnit> text) {
     value.clear();
     value.append(text.data(), text.size());
+}
+
+// The units a string holds in its own storage, without a buffer (a constant once inlined; not a
+// constant expression for every compiler).
+template <typename CodeUnit>
+std::size_t localUnits() {
+    return std::basic_string<CodeUnit>().capacity();
+}
+
+// Makes the texts of the split in `rows` whose entries have never held a buffer (empty strings in
+// their own storage, as a new composer's are) the values of those entries, by the strings'
+// construction: each buffer is taken at its text's size and written once, without the growth of
+// an append, which works out where an old text goes and copies it too. Texts that fit a string's
+// own storage are left to the caller. Returns the rows made and adds their lengths to `units`.
+// Out of line, as a reused composer's entries have their buffers.
+template <typename CodeUnit, typename EntryOf>
+[[gnu::noinline]] std::uint32_t makeNewTexts(const ClauseSplit<CodeUnit>& split, std::uint32_t rows,
+                                             EntryOf entryOf, std::size_t& units) {
+    std::uint32_t made = 0;
+    for (; rows != 0; rows &= rows - 1) {
+        const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
+        const std::basic_string_view<CodeUnit> text = split.foundText(row);
+        if (text.size() <= localUnits<CodeUnit>()) continue;
+        std::basic_string<CodeUnit>& value = entryOf(row);
+        // The empty string in its own storage is replaced without its destructor, which would
+        // do nothing but test that storage.
+        try {
+            std::construct_at(&value, text.data(), text.size());
+        } catch (...) {
+            std::construct_at(&value);
+            throw;
+        }
+        made |= 1u << row;
+        units += text.size();
+    }
+    return made;
 }
 
 // `rows` with the bit of `row` set to `on`.
@@ -142,6 +179,8 @@ template <typename CodeUnit>
     // so the rows that hold a text afterwards are known without reading every entry again. A
     // row that held a text and was not found is emptied.
     const std::uint32_t found = split.found;
+    // The rows whose entries are still empty strings in their own storage, as a new list's are.
+    const std::uint32_t unheld = ~clauseList_.mayHold_;
     clauseList_.mayHold_ |= found;
     for (std::uint32_t rows = held_ & ~found; rows != 0; rows &= rows - 1) {
         clauseList_.at(std::countr_zero(rows)).value_.clear();
@@ -156,7 +195,16 @@ template <typename CodeUnit>
     // No text of a statement shorter than a long text is one: tested once, not for every text.
     if (input_.size() < kCopyAroundCachesFrom) {
         std::size_t units = 0;
-        for (std::uint32_t rows = texts; rows != 0; rows &= rows - 1) {
+        std::uint32_t rows = texts;
+        // A reused composer's entries have held their texts before: it tests that once.
+        if ((texts & unheld) != 0) [[unlikely]] {
+            const std::uint32_t made = makeNewTexts(
+                split, texts & unheld,
+                [this](std::int32_t row) -> String& { return clauseList_.at(row).value_; }, units);
+            held |= made;
+            rows &= ~made;
+        }
+        for (; rows != 0; rows &= rows - 1) {
             const auto row = static_cast<std::int32_t>(std::countr_zero(rows));
             const View text = split.foundText(row);
             assignSplitText(clauseList_.at(row).value_, text);

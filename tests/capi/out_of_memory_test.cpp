@@ -94,5 +94,24 @@ TEST(CInterfaceOutOfMemory, FailedLongStatementLeavesTheClausesTheirTexts) {
     EXPECT_TRUE(text(c.get(), "SQLSelect") == select);
 }
 
+// A clause text of a row that has never held one is made at its size when the statement is split;
+// when that room cannot be had, the assignment reports it and the composer stays usable.
+TEST(CInterfaceOutOfMemory, FailedFirstTextOfARowLeavesTheComposerUsable) {
+    const Composer c = makeComposer();
+    // Room for the statement and its output, held in other rows than WHERE's.
+    setText(c.get(), "SQLInputString", "SELECT a FROM " + std::string(4000, 't'));
+    const std::string where = "x = '" + std::string(2000, 'w') + "'";
+    const std::string statement = "SELECT a FROM t WHERE " + where;
+    tessary_status status = TESSARY_OK;
+    {
+        const FailingAllocations large(1000);
+        status = tessary_set_text(c.get(), "SQLInputString", statement.data(), statement.size());
+    }
+    EXPECT_EQ(status, TESSARY_OUT_OF_MEMORY);
+    setText(c.get(), "SQLInputString", statement);
+    EXPECT_EQ(text(c.get(), "SQLWhere"), where);
+    EXPECT_EQ(text(c.get(), "SQLOutputString"), statement + ";");
+}
+
 }  // namespace
 }  // namespace tessary::testing

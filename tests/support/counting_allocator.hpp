@@ -4,8 +4,11 @@
 
 namespace tessary::support {
 
-// What the replaced global operator new of a test or benchmark program has seen: blocks handed
-// out since the start, bytes held now, and the most held since the last resetHeapPeak().
+// What the replaced global operator new of a test or benchmark program has seen while counting:
+// blocks handed out, bytes held now, and the most held since the last resetHeapPeak(). Bytes are
+// those the C library's allocator gives each block (at least the size asked for), and only
+// differences between readings taken while counting mean something: a block handed out while
+// paused and released while counting takes its size off the count (modulo 2^64).
 struct HeapCounters {
     std::size_t allocations = 0;
     std::size_t liveBytes = 0;
