@@ -264,15 +264,21 @@ client() {
 # a 32-bit program never puts them.)
 arch_of_view() { [[ $1 == 64 ]] && echo x64 || echo x86; }
 # reg query KEY (with further arguments) in a view; the listing, without CRs, goes to $listing.
-# Status 0: the key is there; 1: reg reports it missing. A reg that ends without a word is no
-# answer about the key (a Wine process that did not run): that fails the test instead.
+# Status 0: the key is there; 1: reg reports it missing. Now and then, right after a 32-bit
+# program of the prefix ended, a 64-bit Wine process ends within milliseconds with status 1 and
+# nothing printed, before reg has looked at anything: that is no answer about the key, and it
+# is asked again; three such ends in a row fail the test.
 reg_query() {
-    local view=$1 key=$2 status=0
+    local view=$1 key=$2 status attempt
     shift 2
-    listing=$(tool "$(arch_of_view "$view")" reg query "$key" "$@" 2>&1) || status=$?
-    listing=${listing//$'\r'/}
-    [[ $status -eq 0 ]] && return 0
-    [[ $status -eq 1 && -n $listing ]] && return 1
+    for attempt in 1 2 3; do
+        status=0
+        listing=$(tool "$(arch_of_view "$view")" reg query "$key" "$@" 2>&1) || status=$?
+        listing=${listing//$'\r'/}
+        [[ $status -eq 0 ]] && return 0
+        [[ $status -eq 1 && -n $listing ]] && return 1
+        echo "reg query $key ($view-bit view), attempt $attempt: no answer (status $status)" >&2
+    done
     fail "reg query $key in the $view-bit view gave no answer (status $status):" \
         "${listing:-nothing printed}"
 }
