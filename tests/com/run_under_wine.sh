@@ -122,6 +122,19 @@ clone_template() {
         -cf - . | tar -C "$WINEPREFIX" -xf -
     cp -al "$template/drive_c/windows/system32" "$template/drive_c/windows/syswow64" \
         "$WINEPREFIX/drive_c/windows/"
+    keep_server
+}
+
+# Started on demand, the wineserver (Debian's starts with -p0) stops its system processes and
+# exits about a second after the last Wine process of the prefix ends; a command that starts
+# while it is going down can end at once with status 1 and nothing printed, or be told that a
+# key is missing that is there. One server for the whole run, kept until remove_run stops it,
+# leaves no such moment. The server and the system processes (service manager, services) that
+# the first command of a session starts now live as long as the run: they get no output stream
+# of ours, or whoever reads one (ctest, a command substitution) would wait for them.
+keep_server() {
+    { bounded wineserver -p && bounded "$TESSARY_WINE64" cmd /c exit; } </dev/null &>/dev/null ||
+        fail "cannot start a wineserver for $WINEPREFIX"
 }
 
 template_create() {
@@ -250,11 +263,29 @@ client() {
 # (Wine's 64-bit reg /reg:32 looks for shared keys such as the ProgID in the 32-bit tree, where
 # a 32-bit program never puts them.)
 arch_of_view() { [[ $1 == 64 ]] && echo x64 || echo x86; }
-key_present() { tool "$(arch_of_view "$1")" reg query "$2" >/dev/null 2>&1; }
-query() {
-    local view=$1 key=$2
+# reg query KEY (with further arguments) in a view; the listing, without CRs, goes to $listing.
+# Status 0: the key is there; 1: reg reports it missing. Now and then, right after a 32-bit
+# program of the prefix ended, a 64-bit Wine process ends within milliseconds with status 1 and
+# nothing printed, before reg has looked at anything: that is no answer about the key, and it
+# is asked again; three such ends in a row fail the test.
+reg_query() {
+    local view=$1 key=$2 status attempt
     shift 2
-    tool "$(arch_of_view "$view")" reg query "$key" "$@" | tr -d '\r'
+    for attempt in 1 2 3; do
+        status=0
+        listing=$(tool "$(arch_of_view "$view")" reg query "$key" "$@" 2>&1) || status=$?
+        listing=${listing//$'\r'/}
+        [[ $status -eq 0 ]] && return 0
+        [[ $status -eq 1 && -n $listing ]] && return 1
+        echo "reg query $key ($view-bit view), attempt $attempt: no answer (status $status)" >&2
+    done
+    fail "reg query $key in the $view-bit view gave no answer (status $status):" \
+        "${listing:-nothing printed}"
+}
+key_present() { reg_query "$1" "$2"; }
+query() {
+    reg_query "$@" || return 1
+    printf '%s\n' "$listing"
 }
 
 view_of() { [[ $1 == x64 ]] && echo 64 || echo 32; }
@@ -300,7 +331,7 @@ listing_has() {
     fi
     local view=$1 key=$2 pattern=$3
     shift 3
-    listing=$(query "$view" "$key" "$@") || return 1
+    reg_query "$view" "$key" "$@" || return 1
     grep -q "${case[@]}" -- "$pattern" <<<"$listing"
 }
 

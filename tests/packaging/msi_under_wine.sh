@@ -51,10 +51,11 @@ new_exports() {
 }
 
 # The machine's registry, both views, as the wineserver writes it when it stops: system.reg,
-# copied to $exports/NAME.reg.
+# copied to $exports/NAME.reg. Then the run has a server of its own again.
 export_registry() {
     wineserver -k 2>/dev/null || true
     cp "$WINEPREFIX/system.reg" "$exports/$1.reg"
+    keep_server
 }
 
 # The registries NAME and OTHER agree below HKLM\Software; ARGS go to registry_diff.py.
