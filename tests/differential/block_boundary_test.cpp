@@ -5,6 +5,7 @@
 #include <string_view>
 #include <tessary/tessary.hpp>
 
+#include "differential/against_reference.hpp"
 #include "reference/plain_tessary.hpp"
 #include "support/composer_state.hpp"
 
@@ -23,18 +24,6 @@ constexpr std::string_view kPieces[] = {
     "x FROM t WHERE WHEREVER = SELECTION AND FROMAGE = 1 GROUP\tBY g HAVING h PIVOT p",
     "x FROM t\r\nWHERE a=1\r\nGROUP BY b\r\nORDER BY c",
 };
-
-// What the reference composer and ours make differently of `text`, split flat or structured:
-// empty when they agree.
-std::string differenceFromReference(const std::string& text, bool structured) {
-    clsTessary ours;
-    reference::PlainTessary plain;
-    ours.SQLStructured(structured ? kTrue : kFalse);
-    plain.SQLStructured(structured ? kTrue : kFalse);
-    ours.SQLInputString(text);
-    plain.SQLInputString(text);
-    return difference(stateOf(plain), stateOf(ours));
-}
 
 TEST(BlockBoundaries, EveryOffsetReadsAsTheReferenceDoes) {
     for (const std::string_view piece : kPieces) {

@@ -4,21 +4,11 @@
 #include <string_view>
 #include <tessary/tessary.hpp>
 
-#include "reference/plain_tessary.hpp"
+#include "differential/against_reference.hpp"
 #include "support/composer_state.hpp"
 
 namespace tessary::testing {
 namespace {
-
-std::string splitDifference(const std::string& text, bool structured) {
-    clsTessary ours;
-    reference::PlainTessary plain;
-    ours.SQLStructured(structured ? kTrue : kFalse);
-    plain.SQLStructured(structured ? kTrue : kFalse);
-    ours.SQLInputString(text);
-    plain.SQLInputString(text);
-    return difference(stateOf(plain), stateOf(ours));
-}
 
 // Text that repeats keywords many times in each block, one keyword or several in turn, with
 // words in the same slot that are not the keyword (a longer word, other whitespace, a second
@@ -49,7 +39,8 @@ TEST(RepeatedKeywords, ReadAsTheReferenceDoes) {
                         for (int i = 0; i < copies; ++i) text += repeat;
                         text += end;
                         for (const bool structured : {false, true}) {
-                            ASSERT_EQ(splitDifference(text, structured), "") << literal(text);
+                            ASSERT_EQ(differenceFromReference(text, structured), "")
+                                << literal(text);
                         }
                     }
                 }
@@ -72,7 +63,7 @@ TEST(RepeatedKeywords, EveryByteOfALongKeywordReadsAsTheReferenceDoes) {
                 for (int i = 0; i < 6; ++i) text += word + "y ";
                 // Also where the text ends within sixteen bytes of the last one.
                 for (const std::string_view end : {"", "z FROM t WHERE a = 1"}) {
-                    ASSERT_EQ(splitDifference(text + std::string(end), false), "")
+                    ASSERT_EQ(differenceFromReference(text + std::string(end), false), "")
                         << literal(text + std::string(end));
                 }
             }
