@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "isa/structured_blocks.hpp"
+#include "support/concat.hpp"
 #include "support/kernel_tests.hpp"
 #include "text/opaque.hpp"
 
@@ -33,10 +34,10 @@ std::string denseText(std::mt19937& rng) {
         switch (rng() % 6) {
             case 0:
             case 1:
-                t += "$" + tag[rng() % tags] + "$";
+                t += testing::concat("$", tag[rng() % tags], "$");
                 break;
             case 2:
-                t += "$" + tag[rng() % tags].substr(0, rng() % 20) + "$";
+                t += testing::concat("$", tag[rng() % tags].substr(0, rng() % 20), "$");
                 break;
             case 3:
                 t += "$";

@@ -46,7 +46,9 @@ TEST(OutputForm, ReadsAsTheReferenceAfterEveryKindOfChange) {
             readsAsTheReference(statement, structured, [](auto& c) { c.SQLNoWait(kTrue); });
             readsAsTheReference(statement, structured, [](auto& c) { c.SQLPrefix("p;"); });
             readsAsTheReference(statement, structured, [](auto& c) { c.SQLOutputString("x;; "); });
-            readsAsTheReference(statement, structured, [](auto& c) { c.SQLOutputString("x"); });
+            // Two units: GCC 12 reports a false -Wrestrict for assigning a one-unit literal here
+            // when optimising.
+            readsAsTheReference(statement, structured, [](auto& c) { c.SQLOutputString("xy"); });
             readsAsTheReference(statement, structured, [](auto& c) {
                 c.SQLOutputString("x;;");
                 c.SQLFrom("u");
