@@ -313,9 +313,9 @@ std::size_t depthAfter(std::uint64_t opens, std::uint64_t closes, std::size_t be
 // open before the block, becomes those open after it. A ")" with none open is ignored, so the
 // depth reaches 0 at the `depth`-th unmatched ")" of the block (one that finds none of the
 // block's own "(" open) and stays there wherever the block's own depth is at its lowest. Only
-// the bits of units other than parentheses are meaningful, and only when `wanted` asks for
-// them: most blocks hold no candidate, and for them only the depth is carried on
-// (depthAfter). A block deeper inside than it has ")" and one whose parentheses open and close
+// the bits of units other than parentheses are meaningful; a block with no candidate among them
+// needs only its depth carried on (depthAfter). A block deeper inside than it has ")" and one
+// whose parentheses open and close
 // in turn are read from the counts and the running parity of the parentheses, as quotes are; in
 // any other order the parentheses are walked. A kernel that can read a shallow block's depths
 // at once (depthZero) does so instead of the walk, and, unless `inTurnFirst`, of the count and
@@ -324,14 +324,10 @@ std::size_t depthAfter(std::uint64_t opens, std::uint64_t closes, std::size_t be
 // waits on the one before, and the checks, when they hold, answer soonest.
 template <BlockKernel Kernel>
 std::uint64_t atDepthZero(std::uint64_t opens, std::uint64_t closes, std::size_t& depth,
-                          bool wanted, bool inTurnFirst = false) {
+                          bool inTurnFirst = false) {
     constexpr bool readsAtOnce = requires(std::uint64_t zero) {
         Kernel::depthZero(opens, closes, depth, zero);
     };
-    if (!wanted) {
-        depth = depthAfter<Kernel>(opens, closes, depth);
-        return 0;
-    }
     const std::size_t before = depth;
     const std::uint64_t parens = opens | closes;
     if (parens == 0) return before == 0 ? ~std::uint64_t{0} : 0;

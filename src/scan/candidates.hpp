@@ -196,8 +196,7 @@ std::size_t scan(std::string_view s, std::size_t start, const Letters& letters, 
             if (candidates == 0) {
                 depth = depthAfter<Kernel>(opens, closes, depth);
             } else {
-                const std::uint64_t zero =
-                    atDepthZero<Kernel>(opens, closes, depth, true, shortText);
+                const std::uint64_t zero = atDepthZero<Kernel>(opens, closes, depth, shortText);
                 const std::size_t stop =
                     reportBlock<Kernel>(s, p, m, *code & zero, letters, terminators, visitor);
                 if (stop != kContinue) return stop;

@@ -73,27 +73,25 @@ std::vector<Parens> blocks() {
 
 constexpr std::size_t kOpenBefore[] = {0, 1, 2, 3, 7, 31, 63, 64, 65, 200, std::size_t{1} << 40};
 
-// Every block at every depth before it: the units at depth 0 when the caller asks for them,
-// and the depth after the block either way.
+// Every block at every depth before it: the units at depth 0 and the depth after the block,
+// and the depth after it alone, as a block without candidates carries it on.
 template <BlockKernel Kernel>
 void expectTheWalkedDepth() {
     for (const Parens& p : blocks()) {
         const std::uint64_t units = ~(p.opens | p.closes);
         for (const std::size_t before : kOpenBefore) {
             const Walked want = walk(p, before);
-            for (const auto& [wanted, inTurnFirst] :
-                 {std::pair{true, false}, std::pair{true, true}, std::pair{false, false}}) {
+            for (const bool inTurnFirst : {false, true}) {
                 std::size_t depth = before;
                 const std::uint64_t zero =
-                    blocks::atDepthZero<Kernel>(p.opens, p.closes, depth, wanted, inTurnFirst);
-                if (wanted) {
-                    ASSERT_EQ(zero & units, want.atZero & units)
-                        << std::hex << p.opens << " " << p.closes << " " << std::dec << before;
-                }
-                ASSERT_EQ(depth, want.depth)
-                    << std::hex << p.opens << " " << p.closes << " " << std::dec << before << " "
-                    << wanted << " " << inTurnFirst;
+                    blocks::atDepthZero<Kernel>(p.opens, p.closes, depth, inTurnFirst);
+                ASSERT_EQ(zero & units, want.atZero & units)
+                    << std::hex << p.opens << " " << p.closes << " " << std::dec << before;
+                ASSERT_EQ(depth, want.depth) << std::hex << p.opens << " " << p.closes << " "
+                                             << std::dec << before << " " << inTurnFirst;
             }
+            ASSERT_EQ(blocks::depthAfter<Kernel>(p.opens, p.closes, before), want.depth)
+                << std::hex << p.opens << " " << p.closes << " " << std::dec << before;
         }
     }
 }
